@@ -1,0 +1,95 @@
+// The director: runs scenes, owns the frame loop, the clock and input dispatch.
+//
+// Frame order: (1) a requested scene replacement takes effect (the latest request wins;
+// the old scene and everything it owns is released now, not earlier); (2) input that
+// arrived since the last frame is dispatched; (3) actions advance; (4) due timers fire,
+// in the order they were scheduled; (5) the frame is drawn; the release pool drains.
+// Callbacks that request a replacement keep running to their end on the old scene.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/layer.h"
+
+namespace eng {
+
+class Renderer;
+
+enum class Transition { None, Fade, FadeDown, CrossFade };
+
+enum class ResolutionPolicy { ExactFit };
+
+class Director {
+public:
+    static Director& get();
+
+    // --- view and design resolution ---
+    void setFrameSize(Size pixels);  // the GL view's size in window pixels
+    Size getFrameSize() const { return frameSize_; }
+    // From here on the window size reads as the design resolution.
+    void setDesignResolution(Size points, ResolutionPolicy policy);
+    // The window size in points: the frame size until a design resolution is set.
+    Size getWinSize() const;
+    void setProjection2D();
+    // View (window pixels, origin top-left, y down) to design points (origin bottom-left,
+    // y up), by the inverse of the exact-fit stretch.
+    Vec2 convertToGL(Vec2 view) const;
+    Vec2 convertToView(Vec2 gl) const;
+
+    // --- scenes ---
+    void runWithScene(Scene* scene);
+    // Deferred to the start of the next frame; a later request before then wins.
+    void replaceScene(Scene* scene, Transition transition = Transition::None, float duration = 0);
+    Scene* getRunningScene() const;   // during a transition: the incoming scene
+    bool isInTransition() const;
+
+    // --- clock ---
+    void pause();   // actions and timers stop
+    void resume();
+    bool isPaused() const { return paused_; }
+    double getTime() const { return time_; }  // seconds of frames stepped so far
+    long getFrameCount() const { return frames_; }
+    // Runs one whole frame of dt seconds (the host's loop and tests call this).
+    void mainLoop(float dt);
+
+    // --- input, queued and dispatched in step (2) of the next frame ---
+    void queueTouchesBegan(const TouchSet& touches);
+    void queueTouchesMoved(const TouchSet& touches);
+    void queueTouchesEnded(const TouchSet& touches);
+    void queueTouchesCancelled(const TouchSet& touches);
+    void queueBackKey();
+
+    // --- rendering ---
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }  // not owned; null draws nothing
+    Renderer* getRenderer() const { return renderer_; }
+    // Alpha blending on, depth test off, the current projection.
+    void setGLDefaults();
+
+    // Drops every scene and clears the clock, queues and pool (tests; process end).
+    void reset();
+
+private:
+    Director() = default;
+    Size frameSize_{768, 1024};
+    Size designSize_;
+    bool hasDesign_ = false;
+    bool paused_ = false;
+    double time_ = 0;
+    long frames_ = 0;
+    Renderer* renderer_ = nullptr;
+    struct State;
+    std::shared_ptr<State> state_;
+    friend class DirectorAccess;
+};
+
+// Named notifications (the surface entry posts the come-to-foreground one).
+namespace notifications {
+constexpr const char* kComeToForeground = "event_come_to_foreground";
+int addObserver(const std::string& name, std::function<void()> fn);  // returns an id
+void removeObserver(int id);
+void post(const std::string& name);
+}  // namespace notifications
+
+}  // namespace eng

@@ -1,0 +1,18 @@
+// Everything the game may use.
+#pragma once
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/ease.h"
+#include "engine/geometry.h"
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/node.h"
+#include "engine/particles.h"
+#include "engine/platform.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "engine/store.h"
+#include "engine/texture.h"

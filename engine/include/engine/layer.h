@@ -1,0 +1,51 @@
+// Layers (window-sized, take touches and the back key) and scenes (the roots the
+// director runs).
+#pragma once
+#include <vector>
+
+#include "engine/node.h"
+
+namespace eng {
+
+struct Touch {
+    int id = 0;
+    Vec2 view;  // window pixels, origin top-left, y down
+    Vec2 getLocationInView() const { return view; }
+};
+using TouchSet = std::vector<Touch>;
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;  // content size = window size, anchor (0.5, 0.5)
+    const char* typeName() const override { return "layer"; }
+    bool anchorAtPosition() const override { return false; }
+
+    // A touch no menu takes goes to every layer whose touch input is on, in tree order
+    // (parents before children, siblings in drawing order). Switching it off removes
+    // only this layer; child layers keep theirs.
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setBackKeyEnabled(bool on) { backKeyEnabled_ = on; }
+    bool isBackKeyEnabled() const { return backKeyEnabled_; }
+
+    virtual void onTouchesBegan(const TouchSet& touches) { (void)touches; }
+    virtual void onTouchesMoved(const TouchSet& touches) { (void)touches; }
+    virtual void onTouchesEnded(const TouchSet& touches) { (void)touches; }
+    virtual void onTouchesCancelled(const TouchSet& touches) { onTouchesEnded(touches); }
+    virtual void onBackKey() {}
+
+private:
+    bool touchEnabled_ = false;
+    bool backKeyEnabled_ = false;
+};
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;  // content size = window size, anchor (0.5, 0.5)
+    const char* typeName() const override { return "scene"; }
+    bool anchorAtPosition() const override { return false; }
+};
+
+}  // namespace eng

@@ -1,0 +1,160 @@
+// Scene-graph node: transform, drawing order, bounding box, actions and timers.
+//
+// Space: y up, angles in degrees, clockwise positive. Sprites, menu items and
+// emitters put their anchor point at their position; layers, scenes and menus put
+// their origin corner at their position and use the anchor only as the pivot for
+// scale and rotation. A child's position is in its parent's local space, whose origin
+// is the bottom-left corner of the parent's content rectangle.
+//
+// Children are kept sorted by (z-order, order of arrival); children with z < 0 draw
+// before their parent's own content. Visibility hides a node and its subtree from
+// drawing, not from bounding boxes. Colour and opacity apply to the node itself only.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/ref.h"
+
+namespace eng {
+
+class Action;
+class Renderer;
+
+class Node : public Ref {
+public:
+    static Node* create();
+    virtual bool init();
+
+    // What kind of node this is, for dumps: "node", "layer", "scene", "sprite", "menu",
+    // "menu_item", "emitter".
+    virtual const char* typeName() const { return "node"; }
+
+    // --- tree (the parent owns its children) ---
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
+    // Removal stops the child's actions and timers. The child leaves drawing and touch
+    // at once; it is released after the current walk.
+    void removeChild(Node* child);
+    void removeFromParent();
+    void removeAllChildren();
+    Node* getParent() const { return parent_; }
+    const std::vector<Node*>& getChildren() const;  // sorted by (z, arrival)
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;  // direct children only
+    bool isAncestorOf(const Node* other) const;
+
+    // --- properties ---
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPositionX(float x) { position_.x = x; }
+    void setPositionY(float y) { position_.y = y; }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    void setRotation(float deg) { rotation_ = deg; }
+    float getRotation() const { return rotation_; }
+    void setSkewX(float deg) { skewX_ = deg; }
+    void setSkewY(float deg) { skewY_ = deg; }
+    float getSkewX() const { return skewX_; }
+    float getSkewY() const { return skewY_; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    virtual void setContentSize(Size s) { contentSize_ = s; }
+    Size getContentSize() const { return contentSize_; }
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return zOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& n) { name_ = n; }
+    const std::string& getName() const { return name_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    void setColor(Color3B c) { color_ = c; }
+    Color3B getColor() const { return color_; }
+    void setOpacity(int o);  // clamped to 0..255, compared exactly by game code
+    int getOpacity() const { return opacity_; }
+    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedY(bool f) { flipY_ = f; }
+    bool isFlippedX() const { return flipX_; }
+    bool isFlippedY() const { return flipY_; }
+
+    // --- geometry ---
+    // True for sprites, menu items and emitters: the anchor point sits at the position.
+    virtual bool anchorAtPosition() const { return true; }
+    Affine nodeToParent() const;
+    Affine nodeToWorld() const;
+    // Axis-aligned box of the content rectangle through this node's transform, in the
+    // parent's space. At scale 0 it is a zero-sized box: the point the content collapses
+    // to (for a sprite, its position), which still counts for closed-rectangle tests.
+    Rect getBoundingBox() const;
+    // No value when this node's transform or an ancestor's is singular (zero scale):
+    // nothing under such a node can be touched.
+    std::optional<Vec2> convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // True when the node and all its ancestors are visible.
+    bool isVisibleInTree() const;
+
+    // --- actions (bound to this node; releasing the node releases them) ---
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    int getNumberOfRunningActions() const;
+
+    // --- timers, keyed by (node, key) ---
+    // Scheduling a key that is already pending keeps the pending timer: the new delay or
+    // interval replaces the old one and time keeps counting from the first request.
+    void scheduleOnce(const std::string& key, float delay, std::function<void()> fn);
+    // Fires every interval, the first time one interval after scheduling.
+    void schedule(const std::string& key, float interval, std::function<void()> fn);
+    void unschedule(const std::string& key);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key) const;
+
+    // --- drawing ---
+    // Draws this node's own content with its world transform (no-op for plain nodes).
+    virtual void draw(Renderer& renderer, const Affine& world);
+    // Draws the subtree: children with z < 0, own content, the rest.
+    void visit(Renderer& renderer, const Affine& parentWorld);
+
+    // Whether this node is currently attached under the director's running scene (or a
+    // scene in transition).
+    bool isRunning() const;
+
+protected:
+    Node();
+    ~Node() override;
+
+private:
+    friend class Director;
+    friend class NodeAccess;
+    Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0, skewX_ = 0, skewY_ = 0;
+    Vec2 anchor_{0.5f, 0.5f};
+    Size contentSize_;
+    int zOrder_ = 0;
+    unsigned arrival_ = 0;
+    int tag_ = -1;
+    std::string name_;
+    bool visible_ = true;
+    Color3B color_;
+    int opacity_ = 255;
+    bool flipX_ = false, flipY_ = false;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+};
+
+}  // namespace eng

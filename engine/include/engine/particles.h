@@ -1,0 +1,37 @@
+// Particle emitters from particle-editor property lists (XML plist).
+//
+// Gravity (emitterType 0) and radial (1) modes. An emitter starts at the description's
+// source position until placed. With a finite duration it stops emitting, lets its live
+// particles finish, and stays in the tree. A missing or malformed description gives an
+// emitter that emits nothing, and a log line.
+#pragma once
+#include <string>
+
+#include "engine/node.h"
+
+namespace eng {
+
+class ParticleSystem : public Node {
+public:
+    static ParticleSystem* create(const std::string& plistFile);
+    const char* typeName() const override { return "emitter"; }
+    void stopSystem();   // stop emitting; live particles finish
+    void resetSystem();  // start emitting again from time 0
+    bool isActive() const;
+    int particleCount() const;
+    float getDuration() const;  // -1 = forever
+    void setDuration(float d);
+    const std::string& file() const;
+    bool isValid() const;  // false when the description could not be read
+    void draw(Renderer& renderer, const Affine& world) override;
+
+protected:
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+private:
+    struct Impl;
+    Impl* impl_ = nullptr;
+};
+
+}  // namespace eng

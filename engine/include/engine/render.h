@@ -1,0 +1,54 @@
+// What the node tree draws through. The SDL backend implements it; tests may use a
+// recording one. Vertices are in window pixels (origin top-left, y down) after the
+// director's view transform.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+class Texture;
+
+struct Vertex {
+    float x, y;          // window pixels
+    float u, v;          // texture coordinates in [0, 1]
+    uint8_t r, g, b, a;  // per-vertex colour
+};
+
+enum class Blend { Alpha, Additive, Premultiplied };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(Color3B clear) = 0;
+    // Triangles (3 vertices each) with one texture (null: untextured) and blend mode.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) = 0;
+    virtual void endFrame() = 0;  // present
+    // Design points to window pixels for the current frame.
+    virtual Affine viewTransform() const = 0;
+    // Creates the GPU copy of a decoded texture; called by the cache.
+    virtual void uploadTexture(Texture* texture) = 0;
+    virtual void releaseTexture(Texture* texture) = 0;
+    // Reads the last drawn frame as RGBA; false when unsupported.
+    virtual bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) = 0;
+    virtual bool writePNG(const std::string& path) = 0;
+    // Surface loss: forget cached render state; rebuild shaders and primitives.
+    virtual void invalidateStateCache() {}
+    virtual void reloadDefaultShaders() {}
+    virtual void initDrawPrimitives() {}
+};
+
+// The GL reload path of a recreated surface, on the director's renderer (if any):
+// cached state invalidated, default shaders reloaded, primitives re-initialised, every
+// live texture uploaded again. Counted for tests.
+namespace gpu {
+void invalidateStateCache();
+void reloadDefaultShaders();
+void initDrawPrimitives();
+int reloadCount();  // how many times reloadDefaultShaders ran
+}  // namespace gpu
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// Sprites: an image (through the texture cache), optionally a sub-rectangle of it.
+#pragma once
+#include <string>
+
+#include "engine/node.h"
+#include "engine/texture.h"
+
+namespace eng {
+
+class Sprite : public Node {
+public:
+    static Sprite* create(const std::string& file);
+    bool initWithFile(const std::string& file);
+    const char* typeName() const override { return "sprite"; }
+
+    // Swaps the image through the cache; the content size follows the new image and
+    // the texture rectangle resets to the whole image.
+    void setTexture(const std::string& file);
+    Texture* getTexture() const { return texture_.get(); }
+    const std::string& getFile() const { return file_; }
+
+    // The part of the image shown, in image coordinates (origin top-left, y down, in
+    // points). The content size becomes the rectangle's size. Whatever part of the
+    // rectangle lies outside the image is neither drawn nor read.
+    void setTextureRect(const Rect& r);
+    Rect getTextureRect() const { return texRect_; }
+
+    void draw(Renderer& renderer, const Affine& world) override;
+
+protected:
+    Sprite() = default;
+
+private:
+    RefPtr<Texture> texture_;
+    std::string file_;
+    Rect texRect_;
+};
+
+}  // namespace eng

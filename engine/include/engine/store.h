@@ -1,0 +1,40 @@
+// The durable key-value store: bool, int and float values by key.
+//
+// flush() makes the writes durable (temporary file, fsync, rename, fsync of the
+// directory). A missing, empty, truncated or corrupt file reads as empty and is kept
+// aside as "<file>.corrupt"; a write that fails is logged and the previous file stays.
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+using StoreValue = std::variant<bool, int, float>;
+
+class Store {
+public:
+    static Store& get();
+    // Default: $XDG_DATA_HOME/mivolune/store (or ~/.local/share/mivolune/store).
+    static std::string defaultPath();
+    void open(const std::string& path);  // loads the file
+    const std::string& path() const { return path_; }
+
+    bool getBool(const std::string& key, bool def = false) const;
+    int getInt(const std::string& key, int def = 0) const;
+    float getFloat(const std::string& key, float def = 0.f) const;
+    void setBool(const std::string& key, bool v);
+    void setInt(const std::string& key, int v);
+    void setFloat(const std::string& key, float v);
+    bool has(const std::string& key) const;
+    bool flush();  // false (and a log line) when the write failed
+    const std::map<std::string, StoreValue>& values() const { return values_; }
+    void clear();  // in memory only
+
+private:
+    Store() = default;
+    std::string path_;
+    std::map<std::string, StoreValue> values_;
+};
+
+}  // namespace eng
