@@ -23,6 +23,13 @@ extern bool Expression_stop_flag;
 // Puts every global back to its initial value (process start; tests).
 void resetGlobalState();
 
+// Analytics property the tracker starts with (an identifier, not a secret).
+constexpr const char* kAnalyticsPropertyId = "UA-48215730-7";
+
+// Display class of a window of width x height points: true for the tall-phone sizes
+// (exact float equality, portrait row when width < height, else landscape row).
+bool isTallPhoneSize(float width, float height);
+
 class AppShell : public eng::Application {
 public:
     AppShell();
@@ -31,6 +38,8 @@ public:
     void didEnterBackground() override;
     void willEnterForeground() override;
 
+    // Language number of the device's language code; 13 when the code is not listed.
     static int getCurrentLanguageID();
-    void ShowFullScreenAd();
+    // Asks the activity base class for an interstitial ("showInterstitialAd").
+    static void ShowFullScreenAd();
 };
