@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "ComingSoon.h"
 #include "demoClass.h"
+#include "main_screen.h"
 
 eng::Scene* SplashScreen::scene() {
     eng::Scene* scene = eng::Scene::create();
@@ -46,5 +46,5 @@ void SplashScreen::RunMyScene() {
     eng::Audio& audio = eng::Audio::get();
     audio.playBackgroundMusic("MAIN SCREEN.mp3", true);
     audio.setBackgroundMusicVolume(0.3f);
-    eng::Director::get().replaceScene(ComingSoon::scene());
+    eng::Director::get().replaceScene(main_screen::scene());
 }
