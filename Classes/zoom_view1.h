@@ -51,9 +51,10 @@ public:
     bool found[kGerms] = {};
     bool killed[kGerms] = {};
 
-    // Where each item must be covered by the glass to show (design points).
-    static eng::Rect cellSpot(int i);   // 10 x 10
-    static eng::Rect germSpot(int j);   // 1 x 1
+    // Where the glass must cover an item for it to show, in layer space: a cell's spot
+    // is 10 x 10 design points, a germ's 1 x 1 (i, j from 0).
+    eng::Rect cellSpot(int i) const;
+    eng::Rect germSpot(int j) const;
 
 protected:
     zoom_view1() = default;

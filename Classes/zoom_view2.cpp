@@ -1,0 +1,221 @@
+#include "zoom_view2.h"
+
+#include <new>
+#include <optional>
+
+#include "AppShell.h"
+#include "DesignSpace.h"
+#include "demoClass.h"
+#include "level_screen.h"
+
+#if __has_include("level_1.h")
+#include "level_1.h"
+#define MIVOLUNE_HAVE_LEVEL_1 1
+#endif
+
+using namespace eng;
+
+namespace {
+
+const char* const kMachineSound = "7.Sonography machine Running.mp3";
+
+Sprite* named(Sprite* s, const char* name) {
+    if (s) s->setName(name);
+    return s;
+}
+
+// Entering a magnifier commits phase 1's finished tools: their ticks show on return.
+void commitToolProgress() {
+    int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
+    int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
+    for (int i = 0; i < 5; ++i)
+        if (*used[i] == 1) *shown[i] = 1;
+}
+
+Scene* phaseOneScene() {
+#ifdef MIVOLUNE_HAVE_LEVEL_1
+    return level_1::scene();
+#else
+    log("level_1 is not built yet");
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+Scene* zoom_view2::scene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    if (zoom_view2* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+zoom_view2* zoom_view2::create() {
+    zoom_view2* layer = new (std::nothrow) zoom_view2();
+    if (!layer) return nullptr;
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool zoom_view2::init() {
+    if (!Layer::init()) return false;
+    setName("zoom_view2");
+
+    level1start = false;
+    win_size = Director::get().getWinSize();
+    setTouchEnabled(true);
+    setBackKeyEnabled(true);
+    demoClass::KelPromotion_ShowHomeScreenPopup(false);
+    jeltoolused = false;
+    sonography_complete = true;
+    setTouchEnabled(true);
+    log("helllo....");
+    commitToolProgress();
+
+    Audio::get().stopAllEffects();
+    if (issound_on == 1) Audio::get().playEffect("i'm expecting a baby.mp3");
+
+    const Vec2 centre(win_size.width / 2, win_size.height / 2);
+    dark_backdrop = named(Sprite::create("Background_Black_I_Pad_Size.png"), "dark_backdrop");
+    if (!dark_backdrop) return false;
+    design::setStretch(dark_backdrop, 1, isIphone5 == 1 ? 1.35f : 1);
+    dark_backdrop->setColor(Color3B(0, 0, 0));
+    dark_backdrop->setPosition(centre);
+    addChild(dark_backdrop, 1);
+
+    main_background();
+    if (!zoom_image) return false;
+
+    glass = named(Sprite::create("Magnifying-Glass.png"), "glass");
+    lens_frame = named(Sprite::create("black-bg(1).png"), "lens_frame");
+    back_button = named(Sprite::create("back.png"), "back_button");
+    if (!glass || !lens_frame || !back_button) return false;
+    design::setStretch(glass, 1, 1);
+    glass->setPosition(centre);
+    glass->setPosition(design::pos(187, 200));
+    design::setStretch(glass, 1.02f, 1);
+    addChild(glass, 2);
+
+    design::setStretch(lens_frame, 1, 1);
+    lens_frame->setPosition(centre);
+    lens_frame->setColor(Color3B(0, 0, 0));
+    addChild(lens_frame, 3);
+    lens_frame->setPosition(design::pos(195, 200));
+
+    zoom_image->setLocalZOrder(1);
+    const float hc = zoom_image->getContentSize().height;
+    zoom_image->setTextureRect(Rect(0 - 90, hc + 700 - 0, 185, 171));
+    zoom_image->setPosition(design::pos(200, 200));
+
+    design::setStretch(back_button, 1, 1);
+    back_button->setPosition(design::pos(75, isIphone5 == 1 ? 1125 : 925));
+    addChild(back_button, 6);
+    return true;
+}
+
+void zoom_view2::main_background() {
+    zoom_image = named(Sprite::create("phase_1_tomy bg.png"), "zoom_image");
+    if (!zoom_image) return;
+    if (isIphone5 == 1) {
+        design::setScale(zoom_image, 1.2f);
+        zoom_image->setPosition(design::pos(368, 650));
+    } else {
+        design::setStretch(zoom_image, 1, 1);
+        zoom_image->setPosition(design::pos(384, 512));
+    }
+    addChild(zoom_image, -1);
+}
+
+Rect zoom_view2::lensWindow(float x, float y) const {
+    const float hc = zoom_image->getContentSize().height;
+    if (isIphone5 == 1) return Rect(x, hc + 500 - y, 260, 230);
+    return Rect(x - 90 * win_size.width / 768, hc + 700 - y, 260, 230);
+}
+
+bool zoom_view2::takeTouch(const TouchSet& touches) {
+    if (touches.empty()) return false;
+    const Vec2 gl = Director::get().convertToGL(touches.front().getLocationInView());
+    const std::optional<Vec2> local = convertToNodeSpace(gl);
+    if (!local) return false;  // the scene is scaled to nothing: no point to test
+    touch_point = *local;
+    return true;
+}
+
+bool zoom_view2::insideBackdrop() const {
+    return dark_backdrop->getBoundingBox().containsPoint(touch_point);
+}
+
+// Touch moved offsets the glass and frame by design widths, began and ended by raw points.
+void zoom_view2::moveLens(bool fromMoved, bool raiseImage) {
+    const float x = touch_point.x, y = touch_point.y;
+    const float unit = fromMoved ? win_size.width / 768 : 1;
+    glass->setPosition(x - 13 * unit, y);
+    if (raiseImage) zoom_image->setLocalZOrder(1);
+    lens_frame->setPosition(isIphone5 == 1 ? x - 10 * unit : x - 5, y);
+    zoom_image->setTextureRect(lensWindow(x, y));
+    zoom_image->setPosition(touch_point);
+}
+
+void zoom_view2::onTouchesBegan(const TouchSet& touches) {
+    if (!takeTouch(touches)) return;
+    log("called began");
+    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    if (back_button->getBoundingBox().containsPoint(touch_point)) {
+        leaving = true;
+        if (issound_on == 1) {
+            Audio::get().stopAllEffects();
+            Audio::get().playEffect("it's so cute.mp3");
+        }
+        if (Scene* next = phaseOneScene()) {
+            if (isIphone5 == 1)
+                Director::get().replaceScene(next, Transition::Fade, 0.01f);
+            else
+                Director::get().replaceScene(next, Transition::CrossFade, 0.1f);
+        }
+    }
+    if (insideBackdrop()) {
+        if (leaving) return;
+        log("hello");
+        moveLens(false, true);
+    } else {
+        log("bye");
+        zoom_image->setLocalZOrder(-1);
+    }
+}
+
+void zoom_view2::onTouchesMoved(const TouchSet& touches) {
+    if (!takeTouch(touches)) return;
+    log("called Moved");
+    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    if (insideBackdrop()) {
+        if (issound_on == 1 && !machine_sound_on) {
+            Audio::get().playEffect(kMachineSound, true);
+            machine_sound_on = true;
+        }
+        log("hello");
+        moveLens(true, true);
+    } else {
+        log("bye");
+        zoom_image->setLocalZOrder(-1);
+    }
+}
+
+void zoom_view2::onTouchesEnded(const TouchSet& touches) {
+    if (!takeTouch(touches)) return;
+    log("called Ended");
+    if (insideBackdrop()) {
+        Audio::get().stopAllEffects();
+        machine_sound_on = false;
+        moveLens(false, false);
+    }
+}
+
+void zoom_view2::onBackKey() {
+    Audio::get().stopAllEffects();
+    Audio::get().playEffect("other button.mp3");
+    if (Scene* next = level_screen::scene()) Director::get().replaceScene(next);
+}
