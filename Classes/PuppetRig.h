@@ -1,0 +1,72 @@
+// What the mother and baby puppets share: the rig builder, the expression library,
+// breathing, gaze and head tracking. The two puppets differ only in their part tables
+// and a few constants (PuppetSpec), which each puppet's own source file supplies; the
+// operations themselves are written once in PuppetRig.cpp for both classes.
+#pragma once
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace eng {
+class Sprite;
+}
+class mom_character;
+class baby_character;
+
+namespace puppet_rig {
+
+enum class PartLayer { Body, Head, Face };
+
+// One row of a puppet's part table, in creation order.
+template <class P>
+struct PartSpec {
+    const char* field;  // also the node's name
+    const char* image;
+    PartLayer parent;
+    eng::Vec2 pos;  // design points
+    int z;
+    eng::Sprite* P::*sprite;
+    eng::Vec2 P::*rest;  // null when the part keeps no rest position
+};
+
+// Log lines that differ between the puppets (null: the puppet writes none).
+struct PuppetLogs {
+    const char* normal;
+    const char* sad_first;  // extra line before "sad..."
+    const char* nack_right;
+    const char* eye_blink;
+    const char* ease_happy;
+    const char* hurt;
+    const char* skew;
+    const char* eye_rotate_init;
+    const char* eye_rotate_stop;
+    const char* face_rotate_start;
+    const char* face_rotate_stop;
+};
+
+template <class P>
+struct PuppetSpec {
+    // Image series, printf patterns with one %d.
+    const char* mouth_frames;
+    const char* left_lid_frames;
+    const char* right_lid_frames;
+    // Parts take the uniform design scale 1 (baby) or the design stretch (1, 1) (mother).
+    bool uniform_scale;
+    PuppetLogs logs;
+    float blinking_face_y;  // face squash of BlinkingEyeExpression
+    // Ease_Happy: the head hop, its tilt and each eyeball's glance.
+    eng::Vec2 ease_jump;
+    int ease_jumps;
+    float ease_tilt;
+    eng::Vec2 ease_left_glance, ease_right_glance;
+    // SkewExpression: head sway angle and the eyelids' seconds per frame.
+    float skew_angle;
+    float skew_lid_delay;
+    std::vector<PartSpec<P>> parts;
+};
+
+// Supplied by mom_character.cpp and baby_character.cpp.
+const PuppetSpec<mom_character>& specOf(const mom_character&);
+const PuppetSpec<baby_character>& specOf(const baby_character&);
+
+}  // namespace puppet_rig
