@@ -1,0 +1,83 @@
+// The desktop platform on SDL2: a window or a headless surface, the renderer, image
+// decoding, the mixer, and SDL input turned into the director's queues.
+//
+// open() installs everything on the engine: the director's renderer and frame size, the
+// texture cache's decoder, the audio backend and the message-box handler. Closing the
+// platform (destroying it) takes them out again.
+//
+// Headless needs neither a display nor a sound device: SDL's offscreen video driver with
+// an OpenGL renderer (Mesa), else the software renderer on a plain surface; the dummy
+// audio driver unless SDL_AUDIODRIVER says otherwise. MIVOLUNE_RENDERER=software forces
+// the software renderer.
+//
+// Input: the left mouse button is one finger (touch id 0); Escape, Backspace and the
+// Android back key are the back key; focus loss or minimising calls the application's
+// background hook, coming back its foreground hook. Render-target and device resets
+// rebuild every texture and post notifications::kComeToForeground.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Renderer;
+class AudioBackend;
+
+namespace sdl {
+
+struct PlatformConfig {
+    // Window or surface size in pixels. 0 x 0 in window mode: the design space (3:4)
+    // scaled to fit the display.
+    int width = 768, height = 1024;
+    bool headless = false;
+    bool softwareRenderer = false;  // skip OpenGL
+    bool audio = true;              // open the mixer (failure leaves sound off, logged)
+    std::string title = "Mivolune Hall";
+};
+
+class Platform {
+public:
+    // Null, with *error saying why, when no window or renderer could be had (in window
+    // mode: no display).
+    static std::unique_ptr<Platform> open(const PlatformConfig& config, std::string* error);
+    // The open platform, or null.
+    static Platform* current();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    bool isHeadless() const;
+    int width() const;   // view size: window coordinates, what touches are given in
+    int height() const;
+    std::string rendererName() const;  // SDL's name: "opengl", "software", ...
+    bool audioOpen() const;
+    Renderer* renderer() const;
+    void* nativeRenderer() const;  // the SDL_Renderer, for benchmarks and tests
+
+    // Moves SDL's pending events into the director's queues and the application hooks.
+    // False once the user closed the window.
+    bool pollEvents();
+    // One 60 Hz frame: poll events, Director::mainLoop(dt), and in a window wait for the
+    // frame's moment. Headless never sleeps. False once the user closed the window.
+    bool step(float dt = 1.0f / 60);
+
+    // Whether the application is in the background (after focus loss, before return).
+    bool inBackground() const;
+
+private:
+    Platform();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Decodes a PNG or JPEG into RGBA8 (the texture cache's decoder).
+bool decodeImage(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba);
+// Writes RGBA8 pixels as a PNG; false (and a log line) on failure.
+bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba);
+
+// The mixer as an audio backend: at least 32 channels, the oldest paused or finished
+// channel reused when none is free, one cached chunk per effect file, MP3 music.
+std::unique_ptr<AudioBackend> createMixerAudio();
+
+}  // namespace sdl
+}  // namespace eng

@@ -1,0 +1,195 @@
+#include "sdl/mixer_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform.h"
+#include "engine/sdl_platform.h"
+
+namespace eng::sdl {
+
+namespace {
+int toMixVolume(float v) {
+    if (!(v >= 0)) v = 0;  // NaN too
+    return int(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
+}
+bool fileReadable(const std::string& path) {
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) return false;
+    SDL_RWclose(f);
+    return true;
+}
+}  // namespace
+
+MixerAudio::MixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        eng::log("audio: no sound device (%s); sound is off", SDL_GetError());
+        return;
+    }
+    initDone_ = true;
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        eng::log("audio: no MP3 support in SDL_mixer (%s)", Mix_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        eng::log("audio: cannot open the sound device (%s); sound is off", Mix_GetError());
+        return;
+    }
+    open_ = true;
+    channels_.resize(size_t(Mix_AllocateChannels(kMinChannels)));
+    Mix_Volume(-1, toMixVolume(effectsVolume_));
+    Mix_VolumeMusic(toMixVolume(musicVolume_));
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    if (open_) Mix_CloseAudio();
+    if (initDone_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void MixerAudio::logOnce(const std::string& path, const char* what) {
+    if (reported_.insert(path).second) eng::log("audio: cannot play '%s': %s", path.c_str(), what);
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        logOnce(path, fileReadable(path) ? Mix_GetError() : "no such file");
+        return nullptr;
+    }
+    chunks_[path] = c;
+    return c;
+}
+
+int MixerAudio::pickChannel() {
+    int n = int(channels_.size());
+    for (int i = 0; i < n; ++i)
+        if (!Mix_Playing(i)) return i;
+    int best = -1;
+    for (int i = 0; i < n; ++i)
+        if (Mix_Paused(i) && (best < 0 || channels_[size_t(i)].started < channels_[size_t(best)].started)) best = i;
+    if (best >= 0) return best;
+    if (n < kMaxChannels) {
+        int grown = Mix_AllocateChannels(std::min(kMaxChannels, n + 16));
+        channels_.resize(size_t(grown));
+        for (int i = n; i < grown; ++i) Mix_Volume(i, toMixVolume(effectsVolume_));
+        if (grown > n) return n;
+    }
+    best = 0;
+    for (int i = 1; i < n; ++i)
+        if (channels_[size_t(i)].started < channels_[size_t(best)].started) best = i;
+    return best;
+}
+
+int MixerAudio::playEffect(const std::string& path, bool loop, float volume) {
+    if (!open_) {
+        // No device: the effect "plays" silently, but a missing file is still reported.
+        if (!fileReadable(path)) {
+            logOnce(path, "no such file");
+            return -1;
+        }
+        return nextId_++;
+    }
+    Mix_Chunk* chunk = chunkFor(path);
+    if (!chunk) return -1;
+    effectsVolume_ = volume;
+    int ch = pickChannel();
+    if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+    Mix_Volume(ch, toMixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        eng::log("audio: cannot play '%s' on channel %d: %s", path.c_str(), ch, Mix_GetError());
+        return -1;
+    }
+    int id = nextId_++;
+    channels_[size_t(ch)] = Channel{id, ++serial_};
+    return id;
+}
+
+int MixerAudio::channelOf(int id) const {
+    if (id <= 0) return -1;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].id == id) return Mix_Playing(int(i)) ? int(i) : -1;
+    return -1;
+}
+
+bool MixerAudio::isEffectPlaying(int id) const {
+    int ch = channelOf(id);
+    return ch >= 0 && !Mix_Paused(ch);
+}
+
+void MixerAudio::stopEffect(int id) {
+    int ch = channelOf(id);
+    if (ch >= 0) Mix_HaltChannel(ch);
+}
+
+void MixerAudio::stopAllEffects() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+void MixerAudio::pauseAllEffects() {
+    if (open_) Mix_Pause(-1);
+}
+
+void MixerAudio::resumeAllEffects() {
+    if (open_) Mix_Resume(-1);
+}
+
+void MixerAudio::setEffectsVolume(float v) {
+    effectsVolume_ = v;
+    if (open_) Mix_Volume(-1, toMixVolume(v));
+}
+
+bool MixerAudio::playMusic(const std::string& path, bool loop) {
+    if (!open_) {
+        if (!fileReadable(path)) {
+            logOnce(path, "no such file");
+            return false;
+        }
+        return true;
+    }
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = Mix_LoadMUS(path.c_str());
+    if (!music_) {
+        logOnce(path, fileReadable(path) ? Mix_GetError() : "no such file");
+        return false;
+    }
+    Mix_VolumeMusic(toMixVolume(musicVolume_));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        eng::log("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void MixerAudio::stopMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+void MixerAudio::pauseMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void MixerAudio::resumeMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+void MixerAudio::setMusicVolume(float v) {
+    musicVolume_ = v;
+    if (open_) Mix_VolumeMusic(toMixVolume(v));
+}
+
+std::unique_ptr<AudioBackend> createMixerAudio() { return std::make_unique<MixerAudio>(); }
+
+}  // namespace eng::sdl

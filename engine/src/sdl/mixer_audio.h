@@ -1,0 +1,67 @@
+// The audio backend on SDL2_mixer.
+//
+// Channel choice: a channel that is not playing (never used, finished or stopped) first;
+// else the oldest paused effect's; else more channels (up to kMaxChannels); else the
+// oldest effect's. So paused effects never keep a new one from playing.
+// Effect ids count up from 1 whatever the channel, so they do not depend on how fast the
+// sound device drains (headless runs stay deterministic).
+#pragma once
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+
+namespace eng::sdl {
+
+class MixerAudio : public AudioBackend {
+public:
+    static constexpr int kMinChannels = 32;
+    static constexpr int kMaxChannels = 256;
+
+    MixerAudio();  // opens the default device (or SDL_AUDIODRIVER's); silent if none
+    ~MixerAudio() override;
+
+    int playEffect(const std::string& path, bool loop, float volume) override;
+    void stopEffect(int id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float v) override;
+    bool playMusic(const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float v) override;
+
+    bool isOpen() const { return open_; }
+    int channelCount() const { return int(channels_.size()); }
+    int channelOf(int id) const;  // -1 when the effect is no longer on a channel
+    bool isEffectPlaying(int id) const;  // on a channel, playing and not paused
+    int cachedChunks() const { return int(chunks_.size()); }
+
+private:
+    struct Channel {
+        int id = 0;             // effect id on the channel, 0 when none
+        uint64_t started = 0;   // order of play
+    };
+    Mix_Chunk* chunkFor(const std::string& path);
+    int pickChannel();
+    void logOnce(const std::string& path, const char* what);
+
+    bool open_ = false;
+    bool initDone_ = false;
+    std::vector<Channel> channels_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> reported_;
+    uint64_t serial_ = 0;
+    int nextId_ = 1;
+    float effectsVolume_ = 1, musicVolume_ = 1;
+    Mix_Music* music_ = nullptr;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,58 @@
+// Image decoding and PNG writing through SDL2_image.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/platform.h"
+#include "engine/sdl_platform.h"
+
+namespace eng::sdl {
+
+namespace {
+void initImage() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    int want = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(want) & want) != want) eng::log("image: PNG/JPEG support incomplete: %s", IMG_GetError());
+}
+}  // namespace
+
+bool decodeImage(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba) {
+    initImage();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;  // the cache logs the missing file once and shows its checker
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    *w = s->w;
+    *h = s->h;
+    rgba->resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    const auto* src = static_cast<const unsigned char*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(rgba->data() + size_t(y) * s->w * 4, src + size_t(y) * s->pitch, size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba) {
+    initImage();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        eng::log("image: cannot wrap %dx%d pixels: %s", w, h, SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        eng::log("image: cannot write '%s': %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng::sdl

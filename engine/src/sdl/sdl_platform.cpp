@@ -1,0 +1,332 @@
+#include "engine/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/texture.h"
+#include "sdl/mixer_audio.h"
+#include "sdl/sdl_renderer.h"
+
+namespace eng::sdl {
+
+namespace {
+Platform* g_current = nullptr;
+constexpr float kDesignW = 768, kDesignH = 1024;
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
+struct Platform::Impl {
+    PlatformConfig config;
+    bool videoInit = false, eventsInit = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless software target
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::string rendererName;
+    bool audioOpen = false;
+    int width = 0, height = 0;
+    bool fingerDown = false;
+    bool background = false;
+    bool quit = false;
+    Uint64 nextTick = 0;
+
+    bool createHeadlessGL(std::string* why);
+    bool createHeadlessSoftware(std::string* why);
+    bool createWindow(std::string* error);
+    void enterBackground();
+    void enterForeground();
+    void reloadGpu();
+};
+
+bool Platform::Impl::createHeadlessGL(std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *why = SDL_GetError();
+        return false;
+    }
+    videoInit = true;
+    window = SDL_CreateWindow(config.title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        *why = SDL_GetError();
+        return false;
+    }
+    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer) {
+        *why = SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Platform::Impl::createHeadlessSoftware(std::string* why) {
+    // A plain surface: needs no video driver at all.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        *why = SDL_GetError();
+        return false;
+    }
+    sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    if (!sdlRenderer) {
+        *why = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Platform::Impl::createWindow(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    videoInit = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+        *error = std::string("no display available (the video driver '") + driver + "' shows nothing)";
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        // The design space (3:4) as large as the display's usable area allows.
+        SDL_Rect r{0, 0, 768, 1024};
+        if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
+        float availW = float(r.w) * 0.95f, availH = float(r.h - 48) * 0.95f;
+        float s = std::min(availW / kDesignW, availH / kDesignH);
+        if (!(s > 0.25f)) s = 0.25f;
+        width = int(kDesignW * s);
+        height = int(kDesignH * s);
+    }
+    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        *error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (!config.softwareRenderer)
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        *error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GetWindowSize(window, &width, &height);
+    return true;
+}
+
+void Platform::Impl::enterBackground() {
+    if (background) return;
+    background = true;
+    if (fingerDown) {  // the button-up will go to another window
+        fingerDown = false;
+        Director::get().queueTouchesCancelled({Touch{0, Vec2()}});
+    }
+    if (Application* app = Application::instance()) app->didEnterBackground();
+}
+
+void Platform::Impl::enterForeground() {
+    if (!background) return;
+    background = false;
+    if (Application* app = Application::instance()) app->willEnterForeground();
+}
+
+void Platform::Impl::reloadGpu() {
+    // The same path as a recreated surface on the phone.
+    gpu::invalidateStateCache();
+    gpu::reloadDefaultShaders();
+    gpu::initDrawPrimitives();
+    TextureCache::get().reloadAll();
+    notifications::post(notifications::kComeToForeground);
+}
+
+Platform::Platform() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    if (g_current) {
+        *error = "the platform is already open";
+        return nullptr;
+    }
+    std::unique_ptr<Platform> p(new Platform());
+    Impl& m = *p->impl_;
+    m.config = config;
+    m.width = config.width;
+    m.height = config.height;
+    bool software = config.softwareRenderer;
+    if (const char* r = std::getenv("MIVOLUNE_RENDERER")) software = software || !std::strcmp(r, "software");
+    if (config.headless) {
+        if (!envSet("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!envSet("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (m.width <= 0 || m.height <= 0) {
+            m.width = int(kDesignW);
+            m.height = int(kDesignH);
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        *error = std::string("SDL cannot start (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    m.eventsInit = true;
+
+    if (config.headless) {
+        std::string why;
+        bool ok = !software && m.createHeadlessGL(&why);
+        if (!ok) {
+            if (!software) eng::log("platform: no headless OpenGL (%s); using the software renderer", why.c_str());
+            if (m.window) SDL_DestroyWindow(m.window);
+            m.window = nullptr;
+            if (!m.createHeadlessSoftware(&why)) {
+                *error = "no headless renderer (" + why + ")";
+                return nullptr;
+            }
+        }
+    } else {
+        if (!m.createWindow(error)) return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0 && info.name) m.rendererName = info.name;
+    m.renderer = std::make_unique<SdlRenderer>(m.sdlRenderer, !config.headless);
+
+    Director& d = Director::get();
+    d.setRenderer(m.renderer.get());
+    d.setFrameSize(Size(float(m.width), float(m.height)));
+    TextureCache::get().setDecoder(&decodeImage);
+    if (config.audio) {
+        auto audio = std::make_unique<MixerAudio>();
+        m.audioOpen = audio->isOpen();
+        Audio::get().setBackend(std::move(audio));
+    }
+    SDL_Window* window = m.window;
+    bool headless = config.headless;
+    setMessageBoxHandler([window, headless](const std::string& text, const std::string& title) {
+        eng::log("message box: %s: %s", title.c_str(), text.c_str());
+        if (!headless && window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+    });
+    g_current = p.get();
+    return p;
+}
+
+Platform* Platform::current() { return g_current; }
+
+Platform::~Platform() {
+    Impl& m = *impl_;
+    if (g_current == this) {
+        g_current = nullptr;
+        Director& d = Director::get();
+        if (d.getRenderer() == m.renderer.get()) d.setRenderer(nullptr);
+        if (m.config.audio) Audio::get().setBackend(nullptr);
+        setMessageBoxHandler(nullptr);
+    }
+    m.renderer.reset();
+    if (m.sdlRenderer) SDL_DestroyRenderer(m.sdlRenderer);
+    if (m.surface) SDL_FreeSurface(m.surface);
+    if (m.window) SDL_DestroyWindow(m.window);
+    if (m.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m.eventsInit) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+bool Platform::isHeadless() const { return impl_->config.headless; }
+int Platform::width() const { return impl_->width; }
+int Platform::height() const { return impl_->height; }
+std::string Platform::rendererName() const { return impl_->rendererName; }
+bool Platform::audioOpen() const { return impl_->audioOpen; }
+Renderer* Platform::renderer() const { return impl_->renderer.get(); }
+void* Platform::nativeRenderer() const { return impl_->sdlRenderer; }
+bool Platform::inBackground() const { return impl_->background; }
+
+bool Platform::pollEvents() {
+    Impl& m = *impl_;
+    Director& d = Director::get();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            m.quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !m.fingerDown) {
+                m.fingerDown = true;
+                d.queueTouchesBegan({Touch{0, Vec2(float(e.button.x), float(e.button.y))}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m.fingerDown) d.queueTouchesMoved({Touch{0, Vec2(float(e.motion.x), float(e.motion.y))}});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m.fingerDown) {
+                m.fingerDown = false;
+                d.queueTouchesEnded({Touch{0, Vec2(float(e.button.x), float(e.button.y))}});
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                  e.key.keysym.sym == SDLK_AC_BACK))
+                d.queueBackKey();
+            break;
+        case SDL_WINDOWEVENT:
+            if (m.window && e.window.windowID != SDL_GetWindowID(m.window)) break;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m.enterBackground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                m.enterForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (!m.config.headless && e.window.data1 > 0 && e.window.data2 > 0) {
+                    m.width = e.window.data1;
+                    m.height = e.window.data2;
+                    d.setFrameSize(Size(float(m.width), float(m.height)));
+                }
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            m.renderer->targetsReset();
+            m.reloadGpu();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            m.renderer->deviceReset();
+            m.reloadGpu();
+            break;
+        default:
+            break;
+        }
+    }
+    return !m.quit;
+}
+
+bool Platform::step(float dt) {
+    Impl& m = *impl_;
+    bool running = pollEvents();
+    Director::get().mainLoop(dt);
+    if (!m.config.headless) {
+        // Real time in a window: hold each frame to its 1/60 s.
+        Uint64 freq = SDL_GetPerformanceFrequency(), now = SDL_GetPerformanceCounter();
+        Uint64 period = Uint64(double(freq) * dt);
+        if (m.nextTick == 0 || now > m.nextTick + freq / 4) m.nextTick = now;  // first frame, or far behind
+        m.nextTick += period;
+        if (m.nextTick > now) SDL_Delay(Uint32((m.nextTick - now) * 1000 / freq));
+    }
+    return running && !m.quit;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,250 @@
+#include "sdl/sdl_renderer.h"
+
+#include <algorithm>
+
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/sdl_platform.h"
+#include "engine/texture.h"
+
+namespace eng::sdl {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present)
+    : renderer_(renderer), present_(present) {
+    targetSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    premultiplied_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    batch_.reserve(6 * 512);
+    updateOutputSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures outlive the renderer (the cache is process-wide): forget their GPU copies
+    // so nothing later touches a destroyed SDL_Texture.
+    for (Texture* t : uploaded_) {
+        if (t->backendHandle()) SDL_DestroyTexture(static_cast<SDL_Texture*>(t->backendHandle()));
+        t->setBackendHandle(nullptr);
+    }
+    uploaded_.clear();
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+void SdlRenderer::updateOutputSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        outW_ = w;
+        outH_ = h;
+    }
+}
+
+bool SdlRenderer::ensureTarget() {
+    if (!targetSupported_) return false;
+    if (target_ && targetW_ == outW_ && targetH_ == outH_) return true;
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+    if (!target_) {
+        eng::log("renderer: no render target (%s); drawing straight to the screen", SDL_GetError());
+        targetSupported_ = false;
+        return false;
+    }
+    targetW_ = outW_;
+    targetH_ = outH_;
+    return true;
+}
+
+void SdlRenderer::beginFrame(Color3B clear) {
+    // The output size is what the window has now; a resize changes it between frames.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    updateOutputSize();
+    if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    batch_.clear();
+    batchTexture_ = nullptr;
+    calls_ = 0;
+}
+
+SDL_Texture* SdlRenderer::handleFor(Texture* texture) {
+    if (!texture) return nullptr;
+    if (!texture->backendHandle()) uploadTexture(texture);
+    return static_cast<SDL_Texture*>(texture->backendHandle());
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) {
+    if (count < 3 || !vertices) return;
+    count -= count % 3;
+    if (texture != batchTexture_ || blend != batchBlend_) {
+        flushBatch();
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+    }
+    size_t at = batch_.size();
+    batch_.insert(batch_.end(), vertices, vertices + count);
+    // The software renderer drops a whole triangle whose texture coordinates leave [0, 1],
+    // even by a rounding error: keep them inside.
+    for (size_t i = at; i < batch_.size(); ++i) {
+        Vertex& v = batch_[i];
+        if (v.u < 0.f || v.u > 1.f) v.u = std::clamp(v.u, 0.f, 1.f);
+        if (v.v < 0.f || v.v > 1.f) v.v = std::clamp(v.v, 0.f, 1.f);
+    }
+}
+
+void SdlRenderer::flushBatch() {
+    if (batch_.empty()) return;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (batchBlend_ == Blend::Additive) mode = SDL_BLENDMODE_ADD;
+    if (batchBlend_ == Blend::Premultiplied && premultipliedOk_) mode = premultiplied_;
+    SDL_Texture* tex = handleFor(batchTexture_);
+    if (batchTexture_ && !tex) {  // upload failed; logged there
+        batch_.clear();
+        return;
+    }
+    if (tex) {
+        if (SDL_SetTextureBlendMode(tex, mode) != 0 && mode == premultiplied_) {
+            // The software renderer has no custom blend modes.
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_, &info);
+            eng::log("renderer: premultiplied blending unsupported by '%s', using alpha blending",
+                     info.name ? info.name : "?");
+            premultipliedOk_ = false;
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+    } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0 && mode == premultiplied_) {
+        premultipliedOk_ = false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    const Vertex* v = batch_.data();
+    const int stride = int(sizeof(Vertex));
+    SDL_RenderGeometryRaw(renderer_, tex, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
+                          &v->u, stride, int(batch_.size()), nullptr, 0, 0);
+    ++calls_;
+    batch_.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flushBatch();
+    batchTexture_ = nullptr;
+    callsLastFrame_ = calls_;
+    if (present_) {
+        if (target_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
+    } else {
+        // Headless: nothing is shown, but SDL's command queue must not grow without end.
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+Affine SdlRenderer::viewTransform() const {
+    // Exact fit: design points (origin bottom-left, y up) stretched onto the output pixels
+    // (origin top-left, y down), x and y independently.
+    Size design = Director::get().getWinSize();
+    Affine m;
+    if (design.width <= 0 || design.height <= 0 || outW_ <= 0 || outH_ <= 0) return m;
+    m.a = float(outW_) / design.width;
+    m.d = -float(outH_) / design.height;
+    m.ty = float(outH_);
+    return m;
+}
+
+void SdlRenderer::uploadTexture(Texture* texture) {
+    if (!texture) return;
+    const std::vector<unsigned char>& px = texture->rgba();
+    int w = texture->pixelWidth(), h = texture->pixelHeight();
+    if (auto* old = static_cast<SDL_Texture*>(texture->backendHandle())) {
+        if (texture == batchTexture_) flushBatch();
+        SDL_DestroyTexture(old);
+        texture->setBackendHandle(nullptr);
+    }
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) {
+        eng::log("renderer: texture '%s' has no pixels to upload", texture->file().c_str());
+        uploaded_.erase(texture);
+        return;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        eng::log("renderer: cannot create a %dx%d texture for '%s': %s", w, h, texture->file().c_str(),
+                 SDL_GetError());
+        uploaded_.erase(texture);
+        return;
+    }
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    texture->setBackendHandle(t);
+    uploaded_.insert(texture);
+}
+
+void SdlRenderer::releaseTexture(Texture* texture) {
+    if (!texture) return;
+    if (texture == batchTexture_) {
+        flushBatch();
+        batchTexture_ = nullptr;
+    }
+    if (auto* t = static_cast<SDL_Texture*>(texture->backendHandle())) SDL_DestroyTexture(t);
+    texture->setBackendHandle(nullptr);
+    uploaded_.erase(texture);
+}
+
+bool SdlRenderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
+    flushBatch();
+    int rw = outW_, rh = outH_;
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, target_);
+        rw = targetW_;
+        rh = targetH_;
+    }
+    SDL_RenderFlush(renderer_);
+    if (rw <= 0 || rh <= 0) return false;
+    rgba->assign(size_t(rw) * size_t(rh) * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), rw * 4) != 0) {
+        eng::log("renderer: cannot read pixels: %s", SDL_GetError());
+        return false;
+    }
+    *w = rw;
+    *h = rh;
+    return true;
+}
+
+bool SdlRenderer::writePNG(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (!readPixels(&w, &h, &px)) return false;
+    // The frame is opaque; a cleared alpha channel from the GPU must not make it see-through.
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return sdl::writePNG(path, w, h, px.data());
+}
+
+void SdlRenderer::invalidateStateCache() {
+    flushBatch();
+    batchTexture_ = nullptr;
+}
+
+void SdlRenderer::targetsReset() {
+    // The target's contents are gone; it is recreated (or redrawn) from the next frame.
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    targetW_ = targetH_ = 0;
+}
+
+void SdlRenderer::deviceReset() {
+    batch_.clear();
+    batchTexture_ = nullptr;
+    targetsReset();
+    std::vector<Texture*> live(uploaded_.begin(), uploaded_.end());
+    for (Texture* t : live) {
+        if (auto* old = static_cast<SDL_Texture*>(t->backendHandle())) SDL_DestroyTexture(old);
+        t->setBackendHandle(nullptr);
+        uploaded_.erase(t);
+    }
+    for (Texture* t : live) uploadTexture(t);
+}
+
+}  // namespace eng::sdl

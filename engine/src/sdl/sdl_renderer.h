@@ -1,0 +1,65 @@
+// The engine's renderer on SDL2's renderer: triangles through SDL_RenderGeometryRaw,
+// consecutive triangles with the same texture and blend mode sent as one call.
+//
+// Frames are drawn into a render target texture when the renderer supports one, so the
+// last frame can be read back after it was presented (screenshots in a window).
+#pragma once
+#include <SDL.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/render.h"
+
+namespace eng::sdl {
+
+class SdlRenderer : public Renderer {
+public:
+    // present: show each frame (a window); otherwise frames are only flushed (headless).
+    SdlRenderer(SDL_Renderer* renderer, bool present);
+    ~SdlRenderer() override;
+
+    void beginFrame(Color3B clear) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) override;
+    void endFrame() override;
+    Affine viewTransform() const override;
+    void uploadTexture(Texture* texture) override;
+    void releaseTexture(Texture* texture) override;
+    bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) override;
+    bool writePNG(const std::string& path) override;
+    void invalidateStateCache() override;
+
+    // The render targets were lost (SDL_RENDER_TARGETS_RESET).
+    void targetsReset();
+    // Every texture was lost (SDL_RENDER_DEVICE_RESET): rebuild them from the pixels.
+    void deviceReset();
+
+    SDL_Renderer* native() const { return renderer_; }
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    // Draw calls handed to SDL in the last frame (after batching), for tests and benchmarks.
+    int callsLastFrame() const { return callsLastFrame_; }
+
+private:
+    void flushBatch();
+    void updateOutputSize();
+    bool ensureTarget();
+    SDL_Texture* handleFor(Texture* texture);
+
+    SDL_Renderer* renderer_;
+    bool present_;
+    bool targetSupported_;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    int outW_ = 0, outH_ = 0;
+    bool premultipliedOk_ = true;
+    SDL_BlendMode premultiplied_;
+
+    std::vector<Vertex> batch_;
+    Texture* batchTexture_ = nullptr;
+    Blend batchBlend_ = Blend::Alpha;
+    int calls_ = 0, callsLastFrame_ = 0;
+    std::set<Texture*> uploaded_;  // every texture with a GPU copy, for resets and shutdown
+};
+
+}  // namespace eng::sdl
