@@ -7,12 +7,8 @@
 #include "DesignSpace.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
-#include "level_screen.h"
-
-#if __has_include("level_1.h")
 #include "level_1.h"
-#define MIVOLUNE_HAVE_LEVEL_1 1
-#endif
+#include "level_screen.h"
 
 using namespace eng;
 
@@ -27,9 +23,9 @@ struct Item {
     float sx, sy;        // spot origin
 };
 
-// Cell 1 sits at the window centre; its entry is unused.
+// Cell 1 sits at the window centre.
 const Item kCellItems[zoom_view1::kCells] = {
-    {"Bluad_(1).png", nullptr, 0, 0, 0, 0},
+    {"Bluad_(1).png", nullptr, 384, 512, 384, 512},
     {"Bluad_(2).png", nullptr, 492, 497, 492, 497},
     {"Bluad_(3).png", nullptr, 232, 742, 232, 742},
     {"Bluad_(4).png", nullptr, 239, 449, 232, 442},
@@ -50,30 +46,9 @@ const Item kGermItems[zoom_view1::kGerms] = {
 // The per-germ log prefixes, trailing blanks included.
 const char* const kGermLog[zoom_view1::kGerms] = {"g1...", "g2... ", "g3...", "g4... "};
 
-void gatedEffect(const char* file) {
-    if (issound_on == 1) Audio::get().playEffect(file);
-}
-
 Sprite* named(Sprite* s, const char* name) {
     if (s) s->setName(name);
     return s;
-}
-
-// Entering a magnifier commits phase 1's finished tools: their ticks show on return.
-void commitToolProgress() {
-    int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
-    int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
-    for (int i = 0; i < 5; ++i)
-        if (*used[i] == 1) *shown[i] = 1;
-}
-
-Scene* phaseOneScene() {
-#ifdef MIVOLUNE_HAVE_LEVEL_1
-    return level_1::scene();
-#else
-    log("level_1 is not built yet");
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -110,7 +85,7 @@ bool zoom_view1::init() {
     for (bool& k : killed) k = false;
     injection_complete = true;
     level1start = false;
-    commitToolProgress();
+    commitToolGlobals();
 
     if (issound_on == 1) {
         Audio::get().playBackgroundMusic("LEVEL SCREEN.mp3", false);
@@ -174,7 +149,7 @@ void zoom_view1::main_background() {
     for (int i = 0; i < kCells; ++i) {
         Sprite* cell = named(Sprite::create(kCellItems[i].image), kCellNames[i]);
         if (!cell) continue;
-        cell->setPosition(i == 0 ? centre : design::pos(kCellItems[i].x, kCellItems[i].y));
+        cell->setPosition(design::pos(kCellItems[i].x, kCellItems[i].y));
         design::setStretch(cell, 1, 1);
         cells[i] = cell;
     }
@@ -200,17 +175,19 @@ Rect zoom_view1::lensWindow(float x, float y) const {
     return Rect(x - 130, hc + 700 - y, 260, 230);
 }
 
-Rect zoom_view1::cellSpot(int i) const {
-    const Vec2 size = design::pos(10, 10);
-    if (i == 0) return Rect(win_size.width / 2, win_size.height / 2, size.x, size.y);
-    const Vec2 o = design::pos(kCellItems[i].sx, kCellItems[i].sy);
-    return Rect(o.x, o.y, size.x, size.y);
+Rect zoom_view1::cellSpot(int i) {
+    return CarePhase::targetRect(kCellItems[i].sx, kCellItems[i].sy, 10, 10);
 }
 
-Rect zoom_view1::germSpot(int j) const {
-    const Vec2 size = design::pos(1, 1);
-    const Vec2 o = design::pos(kGermItems[j].sx, kGermItems[j].sy);
-    return Rect(o.x, o.y, size.x, size.y);
+Rect zoom_view1::germSpot(int j) {
+    return CarePhase::targetRect(kGermItems[j].sx, kGermItems[j].sy, 1, 1);
+}
+
+void zoom_view1::commitToolGlobals() {
+    int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
+    int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
+    for (int i = 0; i < 5; ++i)
+        if (*used[i] == 1) *shown[i] = 1;
 }
 
 bool zoom_view1::takeTouch(const TouchSet& touches) {
@@ -283,7 +260,7 @@ void zoom_view1::killGerm(int j) {
         burst->setPosition(touch_point);
         addChild(burst, 25);
     }
-    gatedEffect("ribbon tap.mp3");
+    CarePhase::playGated("ribbon tap.mp3");
 }
 
 void zoom_view1::germSchedule(int j) {
@@ -309,9 +286,9 @@ void zoom_view1::tapsound() { tap_ready = true; }
 void zoom_view1::checkCompletion() {
     for (bool k : killed)
         if (!k) return;
-    gatedEffect("ribbon tap.mp3");
+    CarePhase::playGated("ribbon tap.mp3");
     full_view->setVisible(true);
-    gatedEffect("particle 2.mp3");
+    CarePhase::playGated("particle 2.mp3");
     if (ParticleSystem* stars = ParticleSystem::create("zoomveiwcompletion.plist")) {
         stars->setPosition(design::pos(384, 512));
         addChild(stars, 560);
@@ -320,7 +297,7 @@ void zoom_view1::checkCompletion() {
 }
 
 void zoom_view1::levelchange() {
-    Scene* next = phaseOneScene();
+    Scene* next = level_1::scene();
     if (!next) return;
     Director::get().replaceScene(next, isIphone5 == 1 ? Transition::FadeDown : Transition::Fade, 1.0f);
 }

@@ -53,8 +53,12 @@ public:
 
     // Where the glass must cover an item for it to show, in layer space: a cell's spot
     // is 10 x 10 design points, a germ's 1 x 1 (i, j from 0).
-    eng::Rect cellSpot(int i) const;
-    eng::Rect germSpot(int j) const;
+    static eng::Rect cellSpot(int i);
+    static eng::Rect germSpot(int j);
+
+    // Entering either magnifier commits phase 1's finished tools (tool1used..tool5used
+    // into tool1..tool5, where set), so their ticks show on the way back.
+    static void commitToolGlobals();
 
 protected:
     zoom_view1() = default;

@@ -6,12 +6,9 @@
 #include "AppShell.h"
 #include "DesignSpace.h"
 #include "demoClass.h"
-#include "level_screen.h"
-
-#if __has_include("level_1.h")
 #include "level_1.h"
-#define MIVOLUNE_HAVE_LEVEL_1 1
-#endif
+#include "level_screen.h"
+#include "zoom_view1.h"
 
 using namespace eng;
 
@@ -22,23 +19,6 @@ const char* const kMachineSound = "7.Sonography machine Running.mp3";
 Sprite* named(Sprite* s, const char* name) {
     if (s) s->setName(name);
     return s;
-}
-
-// Entering a magnifier commits phase 1's finished tools: their ticks show on return.
-void commitToolProgress() {
-    int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
-    int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
-    for (int i = 0; i < 5; ++i)
-        if (*used[i] == 1) *shown[i] = 1;
-}
-
-Scene* phaseOneScene() {
-#ifdef MIVOLUNE_HAVE_LEVEL_1
-    return level_1::scene();
-#else
-    log("level_1 is not built yet");
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -74,7 +54,7 @@ bool zoom_view2::init() {
     sonography_complete = true;
     setTouchEnabled(true);
     log("helllo....");
-    commitToolProgress();
+    zoom_view1::commitToolGlobals();
 
     Audio::get().stopAllEffects();
     if (issound_on == 1) Audio::get().playEffect("i'm expecting a baby.mp3");
@@ -170,7 +150,7 @@ void zoom_view2::onTouchesBegan(const TouchSet& touches) {
             Audio::get().stopAllEffects();
             Audio::get().playEffect("it's so cute.mp3");
         }
-        if (Scene* next = phaseOneScene()) {
+        if (Scene* next = level_1::scene()) {
             if (isIphone5 == 1)
                 Director::get().replaceScene(next, Transition::Fade, 0.01f);
             else
