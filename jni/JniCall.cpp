@@ -65,14 +65,12 @@ char returnKind(const char* sig) {
     return close ? close[1] : 'V';
 }
 
+// The engine's trace also writes the log line.
 void record(const char* name, const std::string* arg) {
-    if (arg) {
+    if (arg)
         eng::recordBridgeCall(name, *arg);
-        eng::log("bridge: %s(%s)", name, arg->c_str());
-    } else {
+    else
         eng::recordBridgeCall(name);
-        eng::log("bridge: %s()", name);
-    }
 }
 
 Outcome invoke(const char* classPath, const char* name, const char* sig, const std::string* arg) {

@@ -4,7 +4,7 @@
 // Every call is fire-and-forget: a returned object is dropped at once, and a Java exception
 // (a missing class or method, or one thrown by the method) is cleared here, because any
 // further JNI call with an exception pending aborts the VM. With no VM (the desktop host)
-// a call is recorded in the engine's bridge trace and the log, and does nothing else.
+// a call is recorded in the engine's bridge trace (which logs it), and does nothing else.
 #pragma once
 #include <jni.h>
 
