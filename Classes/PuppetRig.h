@@ -70,3 +70,35 @@ const PuppetSpec<mom_character>& specOf(const mom_character&);
 const PuppetSpec<baby_character>& specOf(const baby_character&);
 
 }  // namespace puppet_rig
+
+namespace puppet_rig {
+
+// The thirteen expressions by name, for tools that pick one by its name (the host's
+// puppet viewer, tests).
+template <class P>
+struct NamedExpression {
+    const char* name;
+    void (P::*run)();
+};
+
+template <class P>
+const std::vector<NamedExpression<P>>& expressionList() {
+    static const std::vector<NamedExpression<P>> list = {
+        {"NormalExpression", &P::NormalExpression},
+        {"HappyExpression", &P::HappyExpression},
+        {"SadExpression", &P::SadExpression},
+        {"tiredExpression", &P::tiredExpression},
+        {"LeftEyeExpression", &P::LeftEyeExpression},
+        {"RightEyeExpression", &P::RightEyeExpression},
+        {"BlinkingEyeExpression", &P::BlinkingEyeExpression},
+        {"NackExpression_L", &P::NackExpression_L},
+        {"NackExpression_R", &P::NackExpression_R},
+        {"EyeBlink", &P::EyeBlink},
+        {"Ease_Happy", &P::Ease_Happy},
+        {"HurtExpression", &P::HurtExpression},
+        {"SkewExpression", &P::SkewExpression},
+    };
+    return list;
+}
+
+}  // namespace puppet_rig
