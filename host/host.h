@@ -1,0 +1,88 @@
+// Pieces of the desktop host shared between its files.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/store.h"
+
+namespace eng::sdl {
+class Platform;
+}
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string script, store, assets, state, screenshots, lang;
+    long monkey = -1;  // events; -1: no monkey run
+    uint32_t seed = 1;
+    int width = 0, height = 0;  // 0: 768 x 1024 headless, fit to the display in a window
+    std::string puppet, expression;
+};
+
+// Parses argv; false with *error set on bad usage.
+bool parseOptions(int argc, char** argv, Options* out, std::string* error);
+const char* usage();
+
+// One script command, parsed and checked for form.
+struct Command {
+    enum Op { Wait, Tap, Down, Move, Up, Drag, Back, Background, Foreground, Surface, Callback, Store,
+              Screenshot, Dump };
+    Op op = Wait;
+    int line = 0;      // 1-based line number in its source
+    std::string text;  // the line as written, for messages
+    double num[5] = {0, 0, 0, 0, 0};
+    std::string arg;   // callback name, store key, file
+    std::string rest;  // callback text
+    eng::StoreValue value = 0;
+};
+
+// A script error names the source, line number and line: "walk.txt:3: ... (`jump 1`)".
+std::string lineError(const std::string& source, const Command& c, const std::string& what);
+
+enum class Parsed { Command, Blank, Error };
+// Parses one line; a comment or blank line gives Blank.
+Parsed parseLine(const std::string& text, int lineNo, const std::string& source, Command* out,
+                 std::string* error);
+bool parseScript(const std::string& contents, const std::string& source, std::vector<Command>* out,
+                 std::string* error);
+
+// Runs commands frame by frame on the started game.
+class Runner {
+public:
+    Runner(eng::sdl::Platform& platform, const Options& options, std::string source);
+    // Coordinates inside the window (design points); false with *error naming the line.
+    bool check(const Command& c, std::string* error) const;
+    // Checks and runs one command; false on error (*error set) or when the window closed
+    // (*error empty).
+    bool run(const Command& c, std::string* error);
+    bool step();  // one frame
+    bool closed() const { return closed_; }
+
+private:
+    void touch(int phase, double x, double y);
+    bool resolveScreenshot(const Command& c, std::string* path, std::string* error) const;
+    eng::sdl::Platform& platform_;
+    const Options& options_;
+    std::string source_;
+    bool closed_ = false;
+};
+
+// Frames for a duration: whole frames, rounded up (0 s: none).
+long framesFor(double seconds);
+
+// The state dump as JSON text; false with *error when the file cannot be written.
+std::string dumpJson();
+bool writeDump(const std::string& path, std::string* error);
+// The class name of the running scene's layer (the incoming one during a transition).
+std::string sceneName();
+
+// N random events across the window; prints the screens it reached. False on error.
+bool runMonkey(Runner& runner, long events, uint32_t seed);
+
+// A labelled stand-in scene for builds without the game's start-up.
+void runPlaceholderScene();
+
+}  // namespace host

@@ -1,0 +1,175 @@
+// mivolune: the desktop host. Plays the game in a window, or runs it headless from a
+// script or a monkey, with screenshots and a JSON state dump.
+//
+// README-hooks: functions other parts of the build may provide. Each is a weak
+// reference: when it is absent the host says so and carries on.
+//
+//   void mivolune_surface_created(int width, int height);        jni/native_entry.h
+//       The game's start-up, called once with the window size (and again by `surface W H`).
+//       Absent: a placeholder screen.
+//   void mivolune_ScaleMyView(const std::string& text);          jni/callbacks.h
+//   void mivolune_isAdColonyAdAvailable();
+//   void mivolune_AdColonyVideoShown();
+//       The Java side's callbacks, for the script's `callback` command.
+//   int runPuppetViewer(const std::string& puppet, const std::string& expression,
+//                       bool headless, const std::string& screenshotDir);
+//       `--puppet mom|baby [--expression NAME]`. Called with the platform open
+//       (eng::sdl::Platform::current(): step() runs a frame), the design resolution set,
+//       the asset folder, store and language in place, and no game started. Returns the
+//       exit status.
+//   int runDemonstration(const std::function<bool(const std::string& line)>& run);
+//       `--headless` with neither --script nor --monkey. The game has started; `run`
+//       executes one script line with the script's timing (screenshots go to
+//       --screenshots) and returns false after printing the error, or when the run must
+//       end. Returns the exit status. Absent: the game runs for 10 seconds.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/sdl_platform.h"
+#include "engine/store.h"
+#include "engine/texture.h"
+#include "host.h"
+
+#ifndef MIVOLUNE_DEFAULT_ASSETS
+#define MIVOLUNE_DEFAULT_ASSETS "assets"
+#endif
+
+void mivolune_surface_created(int width, int height) __attribute__((weak));
+int runPuppetViewer(const std::string& puppet, const std::string& expression, bool headless,
+                    const std::string& screenshotDir) __attribute__((weak));
+int runDemonstration(const std::function<bool(const std::string& line)>& run) __attribute__((weak));
+
+namespace {
+
+int fail(const std::string& message, int status = 1) {
+    std::fprintf(stderr, "mivolune: %s\n", message.c_str());
+    return status;
+}
+
+bool readFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return !in.bad();
+}
+
+int run(int argc, char** argv) {
+    host::Options o;
+    std::string error;
+    if (!host::parseOptions(argc, argv, &o, &error)) {
+        std::fprintf(stderr, "mivolune: %s\n\n%s", error.c_str(), host::usage());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(host::usage(), stdout);
+        return 0;
+    }
+
+    // Read and check the whole script before anything starts, so a typo on line 40 does
+    // not cost a long run first.
+    std::vector<host::Command> script;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!readFile(o.script, &text)) return fail("cannot read the script '" + o.script + "'");
+        if (!host::parseScript(text, o.script, &script, &error)) return fail(error);
+    }
+
+    eng::sdl::PlatformConfig config;
+    config.headless = o.headless;
+    config.width = o.width ? o.width : (o.headless ? 768 : 0);
+    config.height = o.height ? o.height : (o.headless ? 1024 : 0);
+    std::unique_ptr<eng::sdl::Platform> platform = eng::sdl::Platform::open(config, &error);
+    if (!platform) {
+        if (o.headless) return fail(error);
+        return fail(error + ".\nThe game needs a display to open its window. Without one, run it headless:\n"
+                            "  mivolune --headless --script FILE   (or --monkey N)");
+    }
+
+    eng::TextureCache::get().setAssetDirectory(o.assets.empty() ? MIVOLUNE_DEFAULT_ASSETS : o.assets);
+    eng::Store::get().open(o.store.empty() ? eng::Store::defaultPath() : o.store);
+    if (!o.lang.empty()) eng::setDeviceLanguageCode(o.lang);
+    eng::seedRandom(o.seed);
+
+    int status = 0;
+    if (!o.puppet.empty()) {
+        if (!runPuppetViewer) return fail("the puppet viewer is not available in this build");
+        eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
+        status = runPuppetViewer(o.puppet, o.expression, o.headless, o.screenshots);
+    } else {
+        if (mivolune_surface_created)
+            mivolune_surface_created(platform->width(), platform->height());
+        else
+            host::runPlaceholderScene();
+
+        host::Runner runner(*platform, o, o.script.empty() ? "script" : o.script);
+        // Coordinates are checked once the game has set its design size.
+        for (const host::Command& c : script)
+            if (!runner.check(c, &error)) return fail(error);
+
+        bool ok = true;
+        if (!script.empty()) {
+            for (const host::Command& c : script) {
+                if (!runner.run(c, &error)) {
+                    ok = false;
+                    break;
+                }
+            }
+        } else if (o.monkey >= 0) {
+            ok = host::runMonkey(runner, o.monkey, o.seed);
+        } else if (o.headless && runDemonstration) {
+            int line = 0;
+            status = runDemonstration([&](const std::string& text) {
+                host::Command c;
+                std::string why;
+                host::Parsed p = host::parseLine(text, ++line, "demonstration", &c, &why);
+                if (p == host::Parsed::Blank) return true;
+                if (p == host::Parsed::Error || !runner.run(c, &why)) {
+                    if (!why.empty()) std::fprintf(stderr, "mivolune: %s\n", why.c_str());
+                    return false;
+                }
+                return true;
+            });
+        } else if (o.headless) {
+            for (int i = 0; i < 600; ++i) runner.step();
+        }
+        if (!ok && !error.empty()) {
+            std::fprintf(stderr, "mivolune: %s\n", error.c_str());
+            status = 1;
+        }
+        // A window stays open for play after a script or monkey run, until it is closed.
+        if (!o.headless)
+            while (!runner.closed() && runner.step()) {
+            }
+    }
+
+    if (!o.state.empty() && !host::writeDump(o.state, &error)) {
+        std::fprintf(stderr, "mivolune: %s\n", error.c_str());
+        if (status == 0) status = 1;
+    }
+
+    // Scenes and textures go while the renderer still exists.
+    eng::Director::get().reset();
+    eng::TextureCache::get().purge();
+    eng::drainReleasePool();
+    platform.reset();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(std::string("stopped by an unexpected error: ") + e.what(), 3);
+    }
+}
