@@ -14,6 +14,7 @@ public:
     static eng::Scene* scene();
     static level_1* create();
 
+    void main_background() override;  // also logs the display class
     void tools() override;
 
     // --- one-shot callbacks ---
