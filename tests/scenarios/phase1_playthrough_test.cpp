@@ -1,0 +1,149 @@
+// Phase 1 played through by the host, from the repository's script and as the built-in
+// demonstration, and checked in the state dump.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* const kScript = MIVOLUNE_SOURCE_DIR "/tests/scripts/phase1_playthrough.txt";
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+json readJson(const fs::path& p) {
+    const std::string text = readText(p);
+    return text.empty() ? json() : json::parse(text, nullptr, false);
+}
+
+class Playthrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("mivolune_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    // Runs the host headless on a fresh store; returns its exit status.
+    int host(const std::string& args) {
+        const std::string cmd = std::string("'") + MIVOLUNE_HOST + "' --headless " + args +
+                                " --store '" + (dir / "store").string() + "' --state '" +
+                                (dir / "state.json").string() + "' > '" + (dir / "output.txt").string() +
+                                "' 2>&1";
+        const int raw = std::system(cmd.c_str());
+        output = readText(dir / "output.txt");
+        state = readJson(dir / "state.json");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    static const json* node(const json& tree, const std::string& name) {
+        if (tree.is_object() && tree.value("name", "") == name) return &tree;
+        if (tree.is_object() && tree.contains("children"))
+            for (const json& child : tree["children"])
+                if (const json* found = node(child, name)) return found;
+        return nullptr;
+    }
+
+    static int countLog(const json& st, const std::string& line) {
+        int n = 0;
+        for (const json& l : st["log"]) n += l == line;
+        return n;
+    }
+    static int countEffect(const json& st, const std::string& file) {
+        int n = 0;
+        for (const json& e : st["audio"]["events"]) n += e.value("op", "") == "effect" && e.value("file", "") == file;
+        return n;
+    }
+
+    // What every run of the playthrough must end with: phase 1 complete.
+    void expectCompleted(const json& st) {
+        ASSERT_TRUE(st.is_object()) << "no state dump; host said:\n" << output;
+        EXPECT_EQ(st["scene"], "level_1");
+        EXPECT_EQ(st["store"].value("Completlevel", -1), 1) << "stored progress opens phase 2";
+        const json& nodes = st["nodes"];
+        for (int i = 1; i <= 5; ++i) {
+            const json* tick = node(nodes, "tick" + std::to_string(i));
+            ASSERT_NE(tick, nullptr) << "tick" << i;
+            EXPECT_FLOAT_EQ((*tick)["sx"].get<float>(), 1.f) << "tick" << i << " shown";
+        }
+        const json* home = node(nodes, "home_button");
+        ASSERT_NE(home, nullptr);
+        EXPECT_FLOAT_EQ((*home)["x"].get<float>(), 75);
+        EXPECT_FLOAT_EQ((*home)["y"].get<float>(), 850) << "the corner menu is open";
+        const json* share = node(nodes, "share_badge");
+        ASSERT_NE(share, nullptr);
+        EXPECT_FLOAT_EQ((*share)["y"].get<float>(), 650);
+        EXPECT_NE(node(nodes, "complete_emitter"), nullptr);
+    }
+
+    fs::path dir;
+    std::string output;
+    json state;
+};
+
+TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
+    // The repository's script, with a dump a quarter second before the end to see the
+    // home button pulse.
+    const fs::path script = dir / "playthrough.txt";
+    std::ofstream(script) << readText(kScript) << "\ndump " << (dir / "before.json").string()
+                          << "\nwait 0.25\n";
+    ASSERT_EQ(host("--script '" + script.string() + "' --screenshots '" + (dir / "shots").string() + "'"), 0)
+        << output;
+    expectCompleted(state);
+
+    const json before = readJson(dir / "before.json");
+    ASSERT_TRUE(before.is_object());
+    const json* homeBefore = node(before["nodes"], "home_button");
+    const json* homeAfter = node(state["nodes"], "home_button");
+    ASSERT_TRUE(homeBefore && homeAfter);
+    const float a = (*homeBefore)["sx"], b = (*homeAfter)["sx"];
+    EXPECT_NE(a, b) << "the home button pulses";
+    for (float s : {a, b}) {
+        EXPECT_GE(s, 0.77f - 1e-4f);
+        EXPECT_LE(s, 0.87f + 1e-4f);
+    }
+
+    // Both magnifiers were really played, and the entry voice came only on the first entry.
+    for (int g = 1; g <= 4; ++g) EXPECT_EQ(countLog(state, "g" + std::to_string(g) + "... killed"), 1) << g;
+    EXPECT_GE(countEffect(state, "7.Sonography machine Running.mp3"), 1);
+    EXPECT_EQ(countEffect(state, "i need some check up.mp3"), 1);
+    bool sentBloodScreen = false;
+    for (const json& c : state["bridge"])
+        sentBloodScreen |= c.value("call", "") == "sendScreen" && c.value("arg", "") == "Mivolune_zoom_view1";
+    EXPECT_TRUE(sentBloodScreen);
+    const json& g = state["globals"];
+    for (const char* name : {"tool1", "tool2", "tool3", "tool4", "tool5used"}) EXPECT_EQ(g.value(name, 0), 1) << name;
+    EXPECT_EQ(g.value("tool5", 0), 0) << "the scanner finished in the scene: nothing to commit";
+
+    int shots = 0;
+    for (const auto& f : fs::directory_iterator(dir / "shots")) shots += f.path().extension() == ".png";
+    EXPECT_EQ(shots, 12);
+}
+
+TEST_F(Playthrough, HeadlessWithoutAScriptPlaysItAsTheDemonstration) {
+    ASSERT_EQ(host("--screenshots '" + (dir / "shots").string() + "'"), 0) << output;
+    expectCompleted(state);
+    for (const char* shot : {"01_phase_selection.png", "06_blood_lens.png", "09_sonography_lens.png",
+                             "12_phase1_complete.png"}) {
+        const fs::path p = dir / "shots" / shot;
+        ASSERT_TRUE(fs::exists(p)) << p;
+        EXPECT_GT(fs::file_size(p), 1000u) << p;
+    }
+}
+
+}  // namespace
