@@ -70,6 +70,9 @@ private:
     std::vector<AudioEvent> trace_;
     float effectsVolume_ = 1, musicVolume_ = 1;
     bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    bool musicLoop_ = true;
+    int nextSilentId_ = 1;
     std::string musicFile_;
 };
 

@@ -71,7 +71,7 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
     Size frameSize_{768, 1024};
     Size designSize_;
     bool hasDesign_ = false;

@@ -11,6 +11,10 @@
 
 namespace eng {
 
+namespace detail {
+void updateEmitters(float dt);
+}
+
 class ParticleSystem : public Node {
 public:
     static ParticleSystem* create(const std::string& plistFile);
@@ -30,6 +34,7 @@ protected:
     ~ParticleSystem() override;
 
 private:
+    friend void detail::updateEmitters(float dt);
     struct Impl;
     Impl* impl_ = nullptr;
 };

@@ -1,0 +1,143 @@
+#include "engine/audio.h"
+
+#include <set>
+#include <sys/stat.h>
+
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/texture.h"
+
+namespace eng {
+
+namespace {
+std::set<std::string>& reportedMissing() {
+    static auto* s = new std::set<std::string>();
+    return *s;
+}
+
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Sounds sit beside the images: the same asset directory resolves both.
+bool present(const std::string& file, std::string* path) {
+    *path = TextureCache::get().resolve(file);
+    struct stat st;
+    if (!file.empty() && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (reportedMissing().insert(file).second)
+        log("audio: missing sound '%s' (%s); playing nothing", file.c_str(), path->c_str());
+    return false;
+}
+}  // namespace
+
+Audio& Audio::get() {
+    static auto* a = new Audio();
+    return *a;
+}
+
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+    if (backend_) {
+        backend_->setEffectsVolume(effectsVolume_);
+        backend_->setMusicVolume(musicVolume_);
+    }
+}
+
+static AudioEvent event(const char* op, const std::string& file, bool loop, float volume) {
+    return AudioEvent{Director::get().getTime(), op, file, loop, volume};
+}
+
+int Audio::playEffect(const std::string& file, bool loop) {
+    trace_.push_back(event("effect", file, loop, effectsVolume_));
+    std::string path;
+    if (!present(file, &path)) return -1;
+    if (!backend_) return nextSilentId_++;
+    return backend_->playEffect(path, loop, effectsVolume_);
+}
+
+void Audio::stopEffect(int id) {
+    trace_.push_back(event("stop_effect", std::string(), false, effectsVolume_));
+    if (backend_ && id >= 0) backend_->stopEffect(id);
+}
+
+void Audio::stopAllEffects() {
+    trace_.push_back(event("stop_all_effects", std::string(), false, effectsVolume_));
+    if (backend_) backend_->stopAllEffects();
+}
+
+void Audio::pauseAllEffects() {
+    trace_.push_back(event("pause_all_effects", std::string(), false, effectsVolume_));
+    if (backend_) backend_->pauseAllEffects();
+}
+
+void Audio::resumeAllEffects() {
+    trace_.push_back(event("resume_all_effects", std::string(), false, effectsVolume_));
+    if (backend_) backend_->resumeAllEffects();
+}
+
+void Audio::setEffectsVolume(float v) {
+    effectsVolume_ = clamp01(v);
+    trace_.push_back(event("effects_volume", std::string(), false, effectsVolume_));
+    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+}
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    trace_.push_back(event("music", file, loop, musicVolume_));
+    musicFile_ = file;
+    musicLoop_ = loop;
+    musicPaused_ = false;
+    std::string path;
+    if (!present(file, &path)) {
+        musicPlaying_ = false;
+        if (backend_) backend_->stopMusic();
+        return;
+    }
+    musicPlaying_ = backend_ ? backend_->playMusic(path, loop) : true;
+    if (!musicPlaying_) log("audio: cannot play music '%s'", file.c_str());
+}
+
+void Audio::stopBackgroundMusic() {
+    trace_.push_back(event("stop_music", musicFile_, false, musicVolume_));
+    musicPlaying_ = false;
+    musicPaused_ = false;
+    if (backend_) backend_->stopMusic();
+}
+
+void Audio::pauseBackgroundMusic() {
+    trace_.push_back(event("pause_music", musicFile_, false, musicVolume_));
+    if (musicPlaying_) {
+        musicPlaying_ = false;
+        musicPaused_ = true;
+    }
+    if (backend_) backend_->pauseMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    trace_.push_back(event("resume_music", musicFile_, false, musicVolume_));
+    if (musicPaused_) {
+        musicPaused_ = false;
+        musicPlaying_ = true;
+    }
+    if (backend_) backend_->resumeMusic();
+}
+
+void Audio::setBackgroundMusicVolume(float v) {
+    musicVolume_ = clamp01(v);
+    trace_.push_back(event("music_volume", std::string(), false, musicVolume_));
+    if (backend_) backend_->setMusicVolume(musicVolume_);
+}
+
+void Audio::reset() {
+    if (backend_) {
+        backend_->stopAllEffects();
+        backend_->stopMusic();
+        backend_->setEffectsVolume(1);
+        backend_->setMusicVolume(1);
+    }
+    effectsVolume_ = musicVolume_ = 1;
+    musicPlaying_ = musicPaused_ = false;
+    musicLoop_ = true;
+    musicFile_.clear();
+    trace_.clear();
+    reportedMissing().clear();
+}
+
+}  // namespace eng

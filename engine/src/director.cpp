@@ -1,0 +1,274 @@
+#include "engine/director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "action_manager.h"
+#include "director_internal.h"
+#include "draw_filter.h"
+#include "engine/platform.h"
+#include "engine/ref.h"
+#include "engine/render.h"
+#include "input.h"
+#include "node_access.h"
+#include "particles_internal.h"
+#include "scheduler.h"
+
+namespace eng {
+
+namespace {
+constexpr int kFadeDownBands = 12;   // horizontal bands of the fade-down transition
+constexpr double kEps = 1e-6;        // s
+}  // namespace
+
+struct Director::State {
+    RefPtr<Scene> running;
+    RefPtr<Scene> pending;
+    Transition pendingTransition = Transition::None;
+    float pendingDuration = 0;
+
+    RefPtr<Scene> outgoing;  // set while a transition runs
+    Transition transition = Transition::None;
+    double transitionStart = 0;  // director time (s)
+    float transitionDuration = 0;
+
+    double tick = 0;  // action and timer clock: stands still while paused
+
+    struct Event {
+        enum Kind { Began, Moved, Ended, Cancelled, Back } kind;
+        TouchSet touches;
+    };
+    std::vector<Event> queue;
+    detail::InputDispatcher input;
+};
+
+class DirectorAccess {
+public:
+    static double tick() { return Director::get().state_->tick; }
+    static bool isActiveRoot(const Node* root) {
+        const Director::State& s = *Director::get().state_;
+        return root && (root == s.running.get() || root == s.outgoing.get());
+    }
+};
+
+namespace detail {
+double tickNow() { return DirectorAccess::tick(); }
+bool isActiveRoot(const Node* root) { return DirectorAccess::isActiveRoot(root); }
+}  // namespace detail
+
+namespace {
+// The old scene goes with everything it runs: actions and timers stop now, and the
+// director's reference is dropped (game code holding its own keeps a dead scene).
+void retire(RefPtr<Scene>& scene) {
+    if (!scene) return;
+    NodeAccess::cleanup(scene.get());
+    scene = RefPtr<Scene>();
+}
+}  // namespace
+
+Director::Director() : state_(std::make_shared<State>()) {}
+
+Director& Director::get() {
+    static auto* d = new Director();
+    return *d;
+}
+
+// --- view ---
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width > 0 && pixels.height > 0) frameSize_ = pixels;
+}
+
+void Director::setDesignResolution(Size points, ResolutionPolicy) {
+    if (points.width <= 0 || points.height <= 0) {
+        log("director: design resolution must be positive; ignored");
+        return;
+    }
+    designSize_ = points;
+    hasDesign_ = true;
+}
+
+Size Director::getWinSize() const { return hasDesign_ ? designSize_ : frameSize_; }
+
+void Director::setProjection2D() {}
+void Director::setGLDefaults() {}
+
+Vec2 Director::convertToGL(Vec2 view) const {
+    Size win = getWinSize();
+    float sx = win.width / frameSize_.width, sy = win.height / frameSize_.height;
+    return {view.x * sx, win.height - view.y * sy};
+}
+
+Vec2 Director::convertToView(Vec2 gl) const {
+    Size win = getWinSize();
+    float sx = frameSize_.width / win.width, sy = frameSize_.height / win.height;
+    return {gl.x * sx, (win.height - gl.y) * sy};
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    State& s = *state_;
+    if (s.running) {
+        replaceScene(scene);
+        return;
+    }
+    s.running = RefPtr<Scene>(scene);
+}
+
+void Director::replaceScene(Scene* scene, Transition transition, float duration) {
+    if (!scene) {
+        log("director: replaceScene with no scene; ignored");
+        return;
+    }
+    State& s = *state_;
+    // Deferred: the caller keeps running on the old scene; a later request replaces this one.
+    s.pending = RefPtr<Scene>(scene);
+    s.pendingTransition = transition;
+    s.pendingDuration = duration;
+}
+
+Scene* Director::getRunningScene() const { return state_->running.get(); }
+bool Director::isInTransition() const { return bool(state_->outgoing); }
+
+// --- clock ---
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::mainLoop(float dt) {
+    State& s = *state_;
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+    time_ += dt;
+    ++frames_;
+    if (!paused_) s.tick += dt;
+
+    // (1) scene replacement
+    if (s.outgoing && time_ - s.transitionStart >= double(s.transitionDuration) - kEps) {
+        retire(s.outgoing);
+        s.transition = Transition::None;
+    }
+    if (s.pending) {
+        RefPtr<Scene> next = s.pending;
+        s.pending = RefPtr<Scene>();
+        if (next.get() != s.running.get()) {
+            if (s.outgoing) retire(s.outgoing);  // a new request cuts a running transition short
+            s.input.reset();
+            bool animate = s.pendingTransition != Transition::None && s.pendingDuration > 0 && s.running;
+            if (animate) {
+                s.outgoing = s.running;
+                s.transition = s.pendingTransition;
+                s.transitionStart = time_;
+                s.transitionDuration = s.pendingDuration;
+            } else {
+                retire(s.running);
+            }
+            s.running = next;
+        }
+    }
+
+    // (2) input; touches are off during a transition
+    std::vector<State::Event> events;
+    events.swap(s.queue);
+    for (const State::Event& e : events) {
+        Scene* scene = s.running.get();
+        if (!scene) break;
+        if (e.kind == State::Event::Back) {
+            s.input.backKey(scene);
+            continue;
+        }
+        if (s.outgoing) continue;
+        detail::TouchPhase phase = e.kind == State::Event::Began   ? detail::TouchPhase::Began
+                                   : e.kind == State::Event::Moved ? detail::TouchPhase::Moved
+                                   : e.kind == State::Event::Ended ? detail::TouchPhase::Ended
+                                                                   : detail::TouchPhase::Cancelled;
+        s.input.touches(scene, phase, e.touches);
+    }
+
+    // (3) actions and emitters, (4) timers
+    if (!paused_) {
+        detail::ActionManager::get().update(s.tick);
+        detail::updateEmitters(dt);
+        detail::Scheduler::get().update(s.tick);
+    }
+
+    // (5) draw
+    if (renderer_) {
+        Renderer& r = *renderer_;
+        r.beginFrame(Color3B(0, 0, 0));
+        if (s.outgoing && s.running) {
+            float p = s.transitionDuration > 0 ? float((time_ - s.transitionStart) / s.transitionDuration) : 1.f;
+            p = std::clamp(p, 0.f, 1.f);
+            detail::DrawFilter filter(&r);
+            Size win = getWinSize();
+            switch (s.transition) {
+                case Transition::Fade:
+                    // Out to black over the first half, in from black over the second.
+                    if (p < 0.5f) {
+                        s.outgoing->visit(r, Affine());
+                        detail::fillDesignRect(r, win.width, win.height, Color3B(0, 0, 0), uint8_t(std::lround(p * 2 * 255)));
+                    } else {
+                        s.running->visit(r, Affine());
+                        detail::fillDesignRect(r, win.width, win.height, Color3B(0, 0, 0), uint8_t(std::lround((1 - p) * 2 * 255)));
+                    }
+                    break;
+                case Transition::CrossFade:
+                    s.running->visit(r, Affine());
+                    filter.setAlpha(1 - p);
+                    s.outgoing->visit(filter, Affine());
+                    break;
+                case Transition::FadeDown:
+                default: {
+                    // The old scene over the new one, band by band from the top; each band
+                    // fades in its own slice of the progress.
+                    s.running->visit(r, Affine());
+                    Affine view = r.viewTransform();
+                    const int n = kFadeDownBands;
+                    for (int i = 0; i < n; ++i) {
+                        float alpha = std::clamp(1.f - (p * float(n + 1) - float(i)), 0.f, 1.f);
+                        if (alpha <= 0) continue;
+                        float top = win.height * (1.f - float(i) / n), bottom = win.height * (1.f - float(i + 1) / n);
+                        float ya = view.apply({0, top}).y, yb = view.apply({0, bottom}).y;
+                        filter.setAlpha(alpha);
+                        filter.setClipRows(std::min(ya, yb), std::max(ya, yb));
+                        s.outgoing->visit(filter, Affine());
+                    }
+                    break;
+                }
+            }
+        } else if (s.running) {
+            s.running->visit(r, Affine());
+        }
+        r.endFrame();
+    }
+
+    drainReleasePool();
+}
+
+// --- input ---
+
+void Director::queueTouchesBegan(const TouchSet& t) { state_->queue.push_back({State::Event::Began, t}); }
+void Director::queueTouchesMoved(const TouchSet& t) { state_->queue.push_back({State::Event::Moved, t}); }
+void Director::queueTouchesEnded(const TouchSet& t) { state_->queue.push_back({State::Event::Ended, t}); }
+void Director::queueTouchesCancelled(const TouchSet& t) { state_->queue.push_back({State::Event::Cancelled, t}); }
+void Director::queueBackKey() { state_->queue.push_back({State::Event::Back, TouchSet()}); }
+
+void Director::reset() {
+    State& s = *state_;
+    s.pending = RefPtr<Scene>();
+    retire(s.outgoing);
+    retire(s.running);
+    s.transition = Transition::None;
+    s.queue.clear();
+    s.input.reset();
+    drainReleasePool();
+    paused_ = false;
+    time_ = 0;
+    frames_ = 0;
+    s.tick = 0;
+    detail::ActionManager::get().clear();
+    detail::Scheduler::get().clear();
+}
+
+}  // namespace eng

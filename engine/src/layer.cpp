@@ -1,0 +1,35 @@
+#include "engine/layer.h"
+
+#include "engine/director.h"
+
+namespace eng {
+
+Layer* Layer::create() {
+    Layer* l = new Layer();
+    l->init();
+    l->autorelease();
+    return l;
+}
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    setContentSize(Director::get().getWinSize());
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+Scene* Scene::create() {
+    Scene* s = new Scene();
+    s->init();
+    s->autorelease();
+    return s;
+}
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setContentSize(Director::get().getWinSize());
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "engine/texture.h"
+
+#include <algorithm>
+#include <set>
+#include <sys/stat.h>
+
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+
+namespace eng {
+
+namespace {
+// Every texture alive, in creation order, so a recreated surface can re-upload them.
+std::vector<Texture*>& liveTextures() {
+    static auto* v = new std::vector<Texture*>();
+    return *v;
+}
+std::set<std::string>& reportedFiles() {
+    static auto* s = new std::set<std::string>();
+    return *s;
+}
+
+constexpr int kCheckerSize = 64;  // px
+constexpr int kCheckerCell = 8;   // px
+
+std::vector<unsigned char> checkerPixels() {
+    std::vector<unsigned char> px(size_t(kCheckerSize) * kCheckerSize * 4);
+    for (int y = 0; y < kCheckerSize; ++y) {
+        for (int x = 0; x < kCheckerSize; ++x) {
+            bool magenta = ((x / kCheckerCell) + (y / kCheckerCell)) % 2 == 0;
+            unsigned char* p = &px[(size_t(y) * kCheckerSize + x) * 4];
+            p[0] = 255;
+            p[1] = magenta ? 0 : 255;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+void upload(Texture* t) {
+    if (Renderer* r = Director::get().getRenderer()) r->uploadTexture(t);
+}
+}  // namespace
+
+Texture* Texture::createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
+                                 bool placeholder) {
+    Texture* t = new Texture();
+    t->file_ = file;
+    t->width_ = w > 0 ? w : 0;
+    t->height_ = h > 0 ? h : 0;
+    t->placeholder_ = placeholder;
+    size_t n = size_t(t->width_) * size_t(t->height_) * 4;
+    if (rgba && n) t->pixels_.assign(rgba, rgba + n);
+    else t->pixels_.assign(n, 0);
+    liveTextures().push_back(t);
+    t->autorelease();
+    return t;
+}
+
+Texture::~Texture() {
+    auto& live = liveTextures();
+    auto it = std::find(live.begin(), live.end(), this);
+    if (it != live.end()) live.erase(it);
+    if (handle_) {
+        if (Renderer* r = Director::get().getRenderer()) r->releaseTexture(this);
+    }
+}
+
+TextureCache& TextureCache::get() {
+    static auto* c = new TextureCache();
+    return *c;
+}
+
+std::string TextureCache::resolve(const std::string& file) const {
+    if (file.empty() || file[0] == '/' || assetDir_.empty()) return file;
+    if (assetDir_.back() == '/') return assetDir_ + file;
+    return assetDir_ + "/" + file;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it != entries_.end()) return it->second.get();
+
+    std::string path = resolve(file);
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool ok = false;
+    std::string why;
+    struct stat st;
+    if (file.empty()) {
+        why = "no file name";
+    } else if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "no such file";
+    } else if (!decoder_) {
+        why = "no image decoder installed";
+    } else {
+        ++loads_;
+        ok = decoder_(path, &w, &h, &px) && w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4;
+        if (!ok) why = "cannot decode";
+    }
+
+    Texture* t;
+    if (ok) {
+        t = Texture::createFromRGBA(file, w, h, px.data(), false);
+    } else {
+        if (reportedFiles().insert(file).second)
+            log("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(), path.c_str());
+        std::vector<unsigned char> checker = checkerPixels();
+        t = Texture::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
+    }
+    upload(t);
+    entries_[file] = RefPtr<Texture>(t);
+    return t;
+}
+
+void TextureCache::purge() { entries_.clear(); }
+
+bool TextureCache::contains(const std::string& file) const { return entries_.count(file) != 0; }
+
+void TextureCache::reloadAll() {
+    Renderer* r = Director::get().getRenderer();
+    if (!r) return;
+    std::vector<Texture*> live = liveTextures();
+    for (Texture* t : live) {
+        // The old GPU copy died with the surface; let the backend forget it, then rebuild.
+        if (t->backendHandle()) r->releaseTexture(t);
+        t->setBackendHandle(nullptr);
+        r->uploadTexture(t);
+    }
+}
+
+}  // namespace eng
