@@ -12,6 +12,8 @@ namespace eng::sdl {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present)
     : renderer_(renderer), present_(present) {
     targetSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     premultiplied_ = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -115,12 +117,52 @@ void SdlRenderer::flushBatch() {
         premultipliedOk_ = false;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    const Vertex* v = batch_.data();
+    if (software_ && tex) {
+        // SDL's software renderer turns an axis-aligned textured quad into a blit, which
+        // cannot turn the image a quarter: such quads come out mirrored along the diagonal.
+        // Their triangles go one by one, which it rasterises correctly.
+        size_t from = 0, n = batch_.size();
+        for (size_t i = 0; i + 6 <= n; i += 6) {
+            if (!quarterTurnedQuad(&batch_[i])) continue;
+            submit(tex, from, i - from);
+            submit(tex, i, 3);
+            submit(tex, i + 3, 3);
+            from = i + 6;
+        }
+        submit(tex, from, n - from);
+    } else {
+        submit(tex, 0, batch_.size());
+    }
+    batch_.clear();
+}
+
+void SdlRenderer::submit(SDL_Texture* tex, size_t first, size_t count) {
+    if (count == 0) return;
+    const Vertex* v = batch_.data() + first;
     const int stride = int(sizeof(Vertex));
     SDL_RenderGeometryRaw(renderer_, tex, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
-                          &v->u, stride, int(batch_.size()), nullptr, 0, 0);
+                          &v->u, stride, int(count), nullptr, 0, 0);
     ++calls_;
-    batch_.clear();
+}
+
+bool SdlRenderer::quarterTurnedQuad(const Vertex* v) {
+    // Six vertices on the corners of one axis-aligned rectangle, where moving along x on
+    // screen changes v (or moving along y changes u): the image is turned by 90 or 270.
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < 6; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    for (int i = 0; i < 6; ++i)
+        if ((v[i].x != x0 && v[i].x != x1) || (v[i].y != y0 && v[i].y != y1)) return false;
+    for (int i = 0; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j) {
+            if (v[i].y == v[j].y && v[i].x != v[j].x && v[i].v != v[j].v) return true;
+            if (v[i].x == v[j].x && v[i].y != v[j].y && v[i].u != v[j].u) return true;
+        }
+    return false;
 }
 
 void SdlRenderer::endFrame() {

@@ -42,6 +42,8 @@ public:
 
 private:
     void flushBatch();
+    void submit(SDL_Texture* tex, size_t first, size_t count);
+    static bool quarterTurnedQuad(const Vertex* v);
     void updateOutputSize();
     bool ensureTarget();
     SDL_Texture* handleFor(Texture* texture);
@@ -49,6 +51,7 @@ private:
     SDL_Renderer* renderer_;
     bool present_;
     bool targetSupported_;
+    bool software_ = false;
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     int outW_ = 0, outH_ = 0;

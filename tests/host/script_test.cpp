@@ -1,0 +1,246 @@
+// The host as a subprocess: script timing, errors that name the line, screenshots, the
+// state dump's shape, the monkey, and window mode without a display.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host_helpers.h"
+
+using namespace hosttest;
+using nlohmann::json;
+
+namespace {
+
+class HostTest : public ::testing::Test {
+protected:
+    // Runs a script headless with a private store; extra args follow.
+    HostRun script(const std::string& text, std::vector<std::string> extra = {}) {
+        writeFile(dir_ / "run.txt", text);
+        std::vector<std::string> args{"--script", dir_ / "run.txt", "--store", dir_ / "store"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runHost(args);
+    }
+    json load(const std::string& name) {
+        std::string text = readFile(dir_ / name);
+        EXPECT_FALSE(text.empty()) << name << " was not written";
+        return json::parse(text, nullptr, false);
+    }
+    TempDir dir_;
+};
+
+// Each input command takes one frame (a tap two: began, then ended a frame later), waits
+// whole frames rounded up, a drag one frame down, one per move over S seconds and one up;
+// screenshots and dumps take none.
+TEST_F(HostTest, ScriptCommandsTakeTheirFrames) {
+    std::string d = dir_.path.string() + "/";
+    HostRun r = script("dump " + d + "d0.json\n"
+                       "tap 100 100\n"
+                       "dump " + d + "d1.json\n"
+                       "wait 0.5   # thirty frames\n"
+                       "dump " + d + "d2.json\n"
+                       "wait 0.01\n"
+                       "screenshot " + d + "s.png\n"
+                       "dump " + d + "d3.json\n"
+                       "drag 100 100 300 300\n"
+                       "dump " + d + "d4.json\n"
+                       "drag 100 100 300 300 0.1\n"
+                       "down 10 10\nmove 20 20\nup 30 30\n"
+                       "dump " + d + "d5.json\n"
+                       "back\nbackground\nforeground\nstore k 1\n"
+                       "wait 0\n"
+                       "dump " + d + "d6.json\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const long steps[] = {2, 30, 1, 32, 8 + 3, 4};
+    long frame = load("d0.json")["frame"].get<long>();
+    for (int i = 1; i <= 6; ++i) {
+        json j = load("d" + std::to_string(i) + ".json");
+        frame += steps[i - 1];
+        EXPECT_EQ(j["frame"].get<long>(), frame) << "after step " << i;
+        EXPECT_NEAR(j["time"].get<double>(), frame / 60.0, 1e-3) << "after step " << i;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "s.png"));
+}
+
+// Bad lines stop the run with a message naming the file, line number and the line.
+TEST_F(HostTest, BadLinesAreNamed) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"tap 100", "takes X Y"},
+        {"tap 100 2x0", "'2x0' is not a number"},
+        {"tap 100 200 300", "takes X Y"},
+        {"wait nan", "not a number"},
+        {"wait -1", "negative"},
+        {"drag 1 2 3 4 0x10", "not a number"},
+        {"tap 769 100", "outside the window"},
+        {"tap 100 -0.5", "outside the window"},
+        {"drag 10 10 100 1025", "outside the window"},
+        {"store k maybe", "not a value"},
+        {"store k 99999999999", "does not fit"},
+        {"callback Nope", "unknown callback"},
+        {"surface 0 100", "whole number"},
+        {"back now", "takes nothing"},
+    };
+    for (const Case& c : cases) {
+        HostRun r = script("wait 0.1\n# a comment\n" + std::string(c.line) + "\nwait 0.1\n");
+        EXPECT_NE(r.status, 0) << c.line;
+        EXPECT_NE(r.err.find("run.txt:3:"), std::string::npos) << c.line << ": " << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.line << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << ": " << r.err;
+    }
+}
+
+// The edges of the window are inside; a script is fully checked before it runs.
+TEST_F(HostTest, WindowEdgesAreInsideAndBadScriptsDoNotRun) {
+    HostRun ok = script("tap 0 0\ntap 768 1024\ndrag 0 1024 768 0 0.05\n", {"--state", dir_ / "s.json"});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    HostRun bad = script("wait 1\ndump " + (dir_ / "early.json") + "\ntap 800 10\n");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "early.json")) << "nothing before the bad line ran";
+}
+
+// Screenshots are PNGs of the window's size; with --screenshots they stay in that folder.
+TEST_F(HostTest, ScreenshotsGoWhereTheyMay) {
+    std::string shots = dir_ / "shots";
+    HostRun r = script("wait 0.05\nscreenshot a.png\nscreenshot sub/b.png\n",
+                       {"--screenshots", shots, "--window", "384x512"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"a.png", "sub/b.png"}) {
+        SDL_Surface* s = IMG_Load((fs::path(shots) / name).c_str());
+        ASSERT_TRUE(s) << name << ": " << IMG_GetError();
+        EXPECT_EQ(s->w, 384);
+        EXPECT_EQ(s->h, 512);
+        SDL_FreeSurface(s);
+    }
+    HostRun full = script("screenshot " + (dir_ / "full.png") + "\n");
+    ASSERT_EQ(full.status, 0) << full.err;
+    SDL_Surface* s = IMG_Load((dir_ / "full.png").c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 768);
+    EXPECT_EQ(s->h, 1024);
+    SDL_FreeSurface(s);
+
+    for (const std::string& escape : {std::string("../out.png"), std::string("sub/../../out.png"), dir_ / "abs.png"}) {
+        HostRun e = script("screenshot " + escape + "\n", {"--screenshots", shots});
+        EXPECT_NE(e.status, 0) << escape;
+        EXPECT_NE(e.err.find("inside the --screenshots folder"), std::string::npos) << e.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "abs.png"));
+}
+
+void expectNodeShape(const json& n, const std::string& path) {
+    ASSERT_TRUE(n.is_object()) << path;
+    for (const char* k : {"x", "y", "w", "h", "sx", "sy", "rot", "ax", "ay"})
+        EXPECT_TRUE(n[k].is_number()) << path << "." << k;
+    EXPECT_TRUE(n["name"].is_string()) << path;
+    EXPECT_TRUE(n["type"].is_string()) << path;
+    EXPECT_TRUE(n["opacity"].is_number_integer()) << path;
+    EXPECT_TRUE(n["visible"].is_boolean()) << path;
+    EXPECT_TRUE(n["z"].is_number_integer()) << path;
+    EXPECT_TRUE(n["image"].is_null() || n["image"].is_string()) << path;
+    ASSERT_TRUE(n["box"].is_array() && n["box"].size() == 4) << path;
+    for (const json& v : n["box"]) EXPECT_TRUE(v.is_number()) << path << ".box";
+    ASSERT_TRUE(n["children"].is_array()) << path;
+    for (size_t i = 0; i < n["children"].size(); ++i)
+        expectNodeShape(n["children"][i], path + "/" + n["children"][i].value("name", "?"));
+}
+
+// The dump has every documented key with its type, stored values typed by their form,
+// and the whole node tree.
+TEST_F(HostTest, StateDumpHasTheDocumentedShape) {
+    HostRun r = script("store flag true\nstore count 3\nstore ratio 1.5\nstore neg -2\nwait 0.2\n",
+                       {"--state", dir_ / "state.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json j = load("state.json");
+    ASSERT_TRUE(j.is_object());
+    EXPECT_TRUE(j["time"].is_number());
+    EXPECT_TRUE(j["frame"].is_number_integer());
+    EXPECT_TRUE(j["scene"].is_string());
+    EXPECT_FALSE(j["scene"].get<std::string>().empty());
+    EXPECT_TRUE(j["globals"].is_object());
+    ASSERT_TRUE(j["store"].is_object());
+    EXPECT_TRUE(j["store"]["flag"].is_boolean());
+    EXPECT_EQ(j["store"]["flag"], true);
+    EXPECT_TRUE(j["store"]["count"].is_number_integer());
+    EXPECT_EQ(j["store"]["count"], 3);
+    EXPECT_EQ(j["store"]["neg"], -2);
+    EXPECT_TRUE(j["store"]["ratio"].is_number_float());
+    EXPECT_DOUBLE_EQ(j["store"]["ratio"].get<double>(), 1.5);
+    const json& audio = j["audio"];
+    ASSERT_TRUE(audio.is_object());
+    EXPECT_TRUE(audio["music"].is_object());
+    EXPECT_TRUE(audio["music"]["file"].is_null() || audio["music"]["file"].is_string());
+    EXPECT_TRUE(audio["music"]["playing"].is_boolean());
+    EXPECT_TRUE(audio["music"]["volume"].is_number());
+    EXPECT_TRUE(audio["effects_volume"].is_number());
+    ASSERT_TRUE(audio["events"].is_array());
+    for (const json& e : audio["events"]) {
+        EXPECT_TRUE(e["t"].is_number());
+        EXPECT_TRUE(e["op"].is_string());
+    }
+    ASSERT_TRUE(j["bridge"].is_array());
+    for (const json& b : j["bridge"]) {
+        EXPECT_TRUE(b["t"].is_number());
+        EXPECT_TRUE(b["call"].is_string());
+    }
+    ASSERT_TRUE(j["log"].is_array());
+    for (const json& l : j["log"]) EXPECT_TRUE(l.is_string());
+    expectNodeShape(j["nodes"], j["scene"].get<std::string>());
+    EXPECT_EQ(j["nodes"]["name"].get<std::string>().empty(), false);
+
+    // The store file holds them too: a later run reads them back.
+    HostRun again = script("wait 0.05\n", {"--state", dir_ / "again.json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(load("again.json")["store"]["count"], 3);
+}
+
+// Callbacks and the surface entry go to the game (or are reported as missing), and the
+// run goes on.
+TEST_F(HostTest, CallbacksAndSurfaceRun) {
+    HostRun r = script("callback ScaleMyView 50\ncallback isAdColonyAdAvailable\ncallback AdColonyVideoShown\n"
+                       "surface 768 1024\nwait 0.1\n",
+                       {"--state", dir_ / "s.json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(load("s.json")["frame"].get<long>() >= 4 + 6, true);
+}
+
+// The same seed gives the same run: the same screens, frames and final node tree.
+TEST_F(HostTest, MonkeySurvivesAndRepeatsItself) {
+    std::vector<json> trees;
+    std::vector<std::string> outs;
+    for (int i = 0; i < 2; ++i) {
+        std::string state = dir_ / ("m" + std::to_string(i) + ".json");
+        HostRun r = runHost({"--monkey", "150", "--seed", "7", "--window", "192x256", "--store",
+                             dir_ / ("store" + std::to_string(i)), "--state", state});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_NE(r.out.find("screens reached:"), std::string::npos) << r.out;
+        outs.push_back(r.out);
+        trees.push_back(load("m" + std::to_string(i) + ".json")["nodes"]);
+    }
+    EXPECT_EQ(outs[0], outs[1]);
+    EXPECT_EQ(trees[0], trees[1]);
+}
+
+TEST_F(HostTest, UsageAndWindowWithoutDisplay) {
+    HostRun help = runHost({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    HostRun bad = runHost({"--bogus"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown option '--bogus'"), std::string::npos) << bad.err;
+    EXPECT_NE(runHost({"--window", "12x5000"}).status, 0);
+
+    // No display: x11 without DISPLAY, or a driver that shows nothing.
+    for (std::vector<std::string> env : {std::vector<std::string>{"SDL_VIDEODRIVER=x11", "-DISPLAY", "-WAYLAND_DISPLAY"},
+                                         std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}}) {
+        HostRun w = runHost({"--store", dir_ / "store"}, env, /*window=*/true);
+        EXPECT_NE(w.status, 0) << env[0];
+        EXPECT_NE(w.err.find("no display"), std::string::npos) << w.err;
+        EXPECT_NE(w.err.find("--headless"), std::string::npos) << w.err;
+    }
+}
+
+}  // namespace
