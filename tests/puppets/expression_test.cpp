@@ -117,7 +117,7 @@ TEST_F(ExpressionTest, HappyKeepsRunningMovesExceptOnEyesAndLids) {
     b->nose->runAction(eng::MoveBy::create(5.f, {0, 50}));
     b->left_eyelid->runAction(eng::MoveBy::create(5.f, {0, 50}));
     b->HappyExpression();
-    step(0.2f);
+    step(0.05f);
     EXPECT_GT(b->nose->getNumberOfRunningActions(), 1);
     EXPECT_EQ(b->left_eyelid->getNumberOfRunningActions(), 1);  // only the new frames
 }

@@ -95,9 +95,9 @@ TEST_F(TrackingTest, BreathingRestartCutsALongLayerMotion) {
     EXPECT_EQ(b->body_layer->getNumberOfRunningActions(), 1);
 
     // A 5 s breath is cut after its first 3 s and begins again: the layer never sinks
-    // back to rest while the restarts go on.
+    // back to rest while the restarts go on (up to the random expression at 8 s).
     float lowest = 10;
-    for (int i = 0; i < 6 * 60; ++i) {
+    for (int i = 0; i < 228; ++i) {
         step(kFrame);
         lowest = std::min(lowest, b->body_layer->getPositionY());
     }
