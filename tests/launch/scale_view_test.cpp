@@ -1,6 +1,8 @@
 // The Java side's view-scale request: how its text is read, and the scene fitted beside
 // the banner about its top edge (or bottom edge), stored in "Scale_Ratio".
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "callbacks.h"
 #include "demoClass.h"
@@ -59,12 +61,14 @@ TEST_F(ScaleView, ScalesTheSceneAboutItsTopEdgeAndStoresTheRatio) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         eng::clearLog();
+        scene_->setScaleY(1);  // each case from the unscaled view
         mivolune_ScaleMyView(c.text);
         EXPECT_EQ(c.pixels, ScalePixels);
         EXPECT_EQ(eng::Vec2(0.5f, 1.0f), scene_->getAnchorPoint());
         seconds(0.5);
         frames(1);
-        EXPECT_EQ(c.scale, scene_->getScaleY());
+        // The scale action's last step lands within float rounding of its target.
+        EXPECT_NEAR(c.scale, scene_->getScaleY(), 1e-5 * std::max(1.f, std::fabs(c.scale)));
         EXPECT_EQ(1.0f, scene_->getScaleX());
         if (c.scale > 0 && c.scale < 2) {  // huge scales lose the edge to float rounding
             EXPECT_NEAR(1024, scene_->getBoundingBox().maxY(), 1e-3) << "the top edge stays put";
