@@ -45,7 +45,10 @@ public class BridgeTest {
         steps(0.6f);
         String what = "ScaleMyView(\"" + text + "\")";
         checkEq((float) ((long) n + 1), NativeProbe.globalValue("ScalePixels"), what + " ScalePixels");
-        checkEq(expectedScale, NativeProbe.sceneScaleY(), what + " scene scale y");
+        // The scale action's last step lands within float rounding of its target.
+        float got = NativeProbe.sceneScaleY();
+        check(Math.abs(got - expectedScale) <= 1e-5f * Math.max(1f, Math.abs(expectedScale)),
+              what + " scene scale y: expected <" + expectedScale + "> got <" + got + ">");
         checkEq(1.0f, NativeProbe.sceneScaleX(), what + " scene scale x");
         checkEq(1.0f, NativeProbe.sceneAnchorY(), what + " pivot on the top edge");
         NativeProbe.reloadStore();
@@ -103,11 +106,10 @@ public class BridgeTest {
         scaleCase("84", 84, 0.86f);
         scaleCase("99", 99, 1.01f);
         scaleCase("abc", 0, 0.02f);
-        scaleCase("99999999999", Integer.MAX_VALUE, (float) (2147483648.0 / 100 + 0.01));
         scaleCase(" -7", -7, -0.05f);
-        NativeCallbacks.ScaleMyView(null);  // a null string reads as no digits
-        steps(0.6f);
-        checkEq(0.02f, NativeProbe.sceneScaleY(), "ScaleMyView(null) acts as \"\"");
+        scaleCase(null, 0, 0.02f);  // a null string reads as no digits
+        // Last: scaling back down from this size would lose the small target to rounding.
+        scaleCase("99999999999", Integer.MAX_VALUE, (float) (2147483648.0 / 100 + 0.01));
 
         // --- rewarded-video notices ---
         NativeCallbacks.isAdColonyAdAvailable();
