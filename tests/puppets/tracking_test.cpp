@@ -68,6 +68,21 @@ TEST_F(TrackingTest, TouchEndAnywhereSettlesAndStartsTheIdleSchedules) {
     EXPECT_EQ(logged("random..."), 2);
 }
 
+TEST_F(TrackingTest, ASecondTouchEndRestartsTheIdleClock) {
+    baby_character* b = add<baby_character>();
+    b->onTouchesEnded(touchAt(300, 300));
+    step(2.f);
+    b->onTouchesEnded(touchAt(300, 300));
+    step(2.9f);  // 4.9 s after the first end, 2.9 s after the second
+    EXPECT_EQ(logged("Breathing...."), 0);
+    step(0.2f);
+    EXPECT_EQ(logged("Breathing...."), 1);
+    step(4.8f);  // 7.9 s after the second
+    EXPECT_EQ(logged("random..."), 0);
+    step(0.2f);
+    EXPECT_EQ(logged("random..."), 1);
+}
+
 TEST_F(TrackingTest, TrackingHoldsOffRandomExpressionsAndBreathing) {
     mom_character* m = add<mom_character>();
     m->onTouchesEnded(touchAt(300, 300));
