@@ -84,6 +84,7 @@ public:
         Backdrop* back = Backdrop::create();
         back->setName("backdrop");
         back->setContentSize(getContentSize());
+        back->setAnchorPoint({0, 0});  // a plain node centres its content on its position
         addChild(back, -1);
         puppet = P::create();
         if (!puppet) return false;
