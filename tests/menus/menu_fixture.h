@@ -9,6 +9,7 @@
 
 #include "AppShell.h"
 #include "engine/engine.h"
+#include "engine/sdl_platform.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
@@ -29,7 +30,10 @@ protected:
         eng::Audio::get().reset();
         eng::Store::get().open(::testing::TempDir() + "menus_store");
         eng::Store::get().clear();
+        // Real image sizes when the assets are built, so hit boxes are the game's own.
         eng::TextureCache::get().setAssetDirectory(MIVOLUNE_ASSET_DIR);
+        eng::TextureCache::get().setDecoder(&eng::sdl::decodeImage);
+        eng::TextureCache::get().purge();
         eng::seedRandom(1);
         eng::clearLog();
         eng::clearBridgeTrace();
