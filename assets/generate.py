@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Generates every image, sound and particle description of the game into one folder.
+
+    python3 assets/generate.py --out build/assets [--jobs N] [--force] [NAME ...]
+
+Writes the files under their exact names plus manifest.json (name, kind, pixel size or
+duration) and reach.json (where the finger goes to bring each tool onto its target).
+Each asset is cached under OUT/.cache with a key made from the sources that draw it, so
+only assets whose sources changed are made again. Output is deterministic.
+"""
+import argparse
+import hashlib
+import json
+import multiprocessing
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.join(HERE, "src")
+
+try:
+    import cairo  # noqa: F401
+except ImportError:
+    # A python from pyenv or a venv may lack the Debian pycairo; the system one has it.
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3" \
+            and not os.environ.get("MIVOLUNE_ASSETS_REEXEC"):
+        os.environ["MIVOLUNE_ASSETS_REEXEC"] = "1"
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    sys.exit("generate.py: pycairo is missing; install the packages in assets/packages.txt")
+
+sys.path.insert(0, SRC)
+
+import registry  # noqa: E402
+import catalog   # noqa: E402  (imports every recipe module)
+import reach     # noqa: E402
+
+# Bump when the way files are written changes (not the drawings): invalidates every cache.
+PIPELINE_VERSION = "3"
+
+
+def _read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def recipe_key(r):
+    h = hashlib.sha256()
+    h.update(PIPELINE_VERSION.encode())
+    h.update(_read(os.path.join(SRC, "registry.py")))
+    mod = sys.modules[r.module]
+    h.update(_read(mod.__file__))
+    for dep in getattr(mod, "DEPENDS_ON", ()) + r.deps:
+        h.update(_read(os.path.join(SRC, dep)))
+    h.update(r.name.encode())
+    h.update(repr(sorted(r.kw.items())).encode())
+    return h.hexdigest()
+
+
+def cache_path(out, name):
+    return os.path.join(out, ".cache", hashlib.sha1(name.encode()).hexdigest() + ".json")
+
+
+def make_one(args):
+    name, out = args
+    r = registry.RECIPES[name]
+    t0 = time.time()
+    path = os.path.join(out, name)
+    tmp = path + ".part"
+    entry = {"name": name}
+    if r.kind in ("image", "jpeg"):
+        from style import Canvas
+        cv = Canvas(r.w, r.h)
+        r.func(cv, **r.kw)
+        if r.kind == "image":
+            cv.save(tmp)
+            entry.update(kind="image", width=r.w, height=r.h)
+        else:
+            png = tmp + ".png"
+            cv.save(png)
+            subprocess.run(["convert", png, "-strip", "-quality", "92", "jpeg:" + tmp], check=True)
+            os.unlink(png)
+            entry.update(kind="image", width=r.w, height=r.h)
+    elif r.kind == "sound":
+        work = tempfile.mkdtemp(prefix="mivolune-snd-")
+        try:
+            info = r.func(tmp, work, **r.kw) or {}
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        entry.update(kind="sound")
+        entry.update(info)
+    elif r.kind == "plist":
+        import plist_writer
+        extra = plist_writer.write(tmp, r.func(**r.kw))
+        entry.update(kind="plist")
+        entry.update(extra)
+    else:
+        raise ValueError(r.kind)
+    os.replace(tmp, path)
+    return name, entry, time.time() - t0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
+    ap.add_argument("--force", action="store_true", help="ignore the cache")
+    ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("names", nargs="*", help="only these assets")
+    a = ap.parse_args()
+
+    out = os.path.abspath(a.out)
+    os.makedirs(os.path.join(out, ".cache"), exist_ok=True)
+
+    required = [l.rstrip("\n") for l in open(os.path.join(HERE, "required.txt"), encoding="utf-8")
+                if l.strip() and not l.startswith("#")]
+    missing = [n for n in required if n not in registry.RECIPES]
+    if missing:
+        sys.exit("generate.py: no recipe for: " + ", ".join(missing))
+
+    names = sorted(registry.RECIPES) if not a.names else a.names
+    entries, todo, keys = {}, [], {}
+    for n in sorted(registry.RECIPES):
+        keys[n] = recipe_key(registry.RECIPES[n])
+    for n in names:
+        cp = cache_path(out, n)
+        if not a.force and os.path.exists(cp) and os.path.exists(os.path.join(out, n)):
+            try:
+                c = json.load(open(cp, encoding="utf-8"))
+                if c.get("key") == keys[n]:
+                    entries[n] = c["entry"]
+                    continue
+            except (ValueError, KeyError):
+                pass
+        todo.append(n)
+
+    # Slow recipes (speech, music) first so the pool stays busy to the end.
+    def cost(n):
+        r = registry.RECIPES[n]
+        return 0 if r.kind == "sound" else (1 if r.w and r.w * r.h > 300000 else 2)
+    todo.sort(key=lambda n: (cost(n), n))
+
+    t0 = time.time()
+    total = len(todo)
+    if not a.quiet:
+        print("assets: %d of %d up to date, %d to make" % (len(names) - total, len(names), total),
+              flush=True)
+    jobs = a.jobs or os.cpu_count() or 2
+    failures = []
+    if total:
+        with multiprocessing.Pool(min(jobs, total)) as pool:
+            done = 0
+            for res in pool.imap_unordered(_safe_make, [(n, out) for n in todo]):
+                done += 1
+                name, entry, dt, err = res
+                if err:
+                    failures.append((name, err))
+                    print("[%3d/%d] FAILED %s\n%s" % (done, total, name, err), flush=True)
+                    continue
+                entries[name] = entry
+                with open(cache_path(out, name), "w", encoding="utf-8") as f:
+                    json.dump({"key": keys[name], "entry": entry}, f)
+                if not a.quiet:
+                    print("[%3d/%d] %-60s %5.2fs" % (done, total, name, dt), flush=True)
+    if failures:
+        sys.exit("generate.py: %d assets failed" % len(failures))
+
+    if not a.names:
+        # Drop files of recipes that no longer exist, so the folder is exactly the manifest.
+        known = set(registry.RECIPES) | {"manifest.json", "reach.json", ".cache"}
+        for f in os.listdir(out):
+            if f not in known:
+                p = os.path.join(out, f)
+                if os.path.isfile(p):
+                    os.unlink(p)
+        manifest = {"assets": [entries[n] for n in sorted(entries)]}
+        _write_json(os.path.join(out, "manifest.json"), manifest)
+        _write_json(os.path.join(out, "reach.json"), reach.table())
+    if not a.quiet:
+        print("assets: made %d in %.1fs; %d files in %s" % (total, time.time() - t0, len(entries), out),
+              flush=True)
+
+
+def _safe_make(args):
+    try:
+        name, entry, dt = make_one(args)
+        return name, entry, dt, None
+    except Exception:  # reported per asset so one bad recipe does not hide the others
+        import traceback
+        return args[0], None, 0.0, traceback.format_exc()
+
+
+def _write_json(path, obj):
+    tmp = path + ".part"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+    os.replace(tmp, path)
+
+
+if __name__ == "__main__":
+    main()

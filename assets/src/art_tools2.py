@@ -1,0 +1,378 @@
+"""Phase 2 (monitoring): blood-pressure machine, cuff and bulb, ECG machine, wire and
+monitor, thermometer with laser, display and digits, drip needle and bottle, oxygen mask,
+and the shared temperature read-out used again in phase 4.
+"""
+import math
+
+from registry import add_image
+from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GOLD, MINT, MINT_DARK,
+                   GREEN, SKY, BLUE, BLUE_DARK, LAVENDER, PURPLE, ORANGE, STEEL, GREY, GREY_DARK, NAVY,
+                   SCREEN, SCREEN_GREEN, GLASS,
+                   paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
+                   darker, lighter, vgrad, mix, text, drop_path)
+import reach
+
+DEPENDS_ON = ("style.py", "reach.py")
+
+
+def gauge(c, cx, cy, r, needle_a=-0.6):
+    circle(c, cx, cy, r)
+    paint(c, WHITE, OUTLINE, 5)
+    for i in range(9):
+        a = math.pi * (0.8 + i * 0.175)
+        line(c, [(cx + r * 0.72 * math.cos(a), cy + r * 0.72 * math.sin(a)),
+                 (cx + r * 0.88 * math.cos(a), cy + r * 0.88 * math.sin(a))], OUTLINE, 3)
+    line(c, [(cx, cy), (cx + r * 0.7 * math.cos(needle_a), cy + r * 0.7 * math.sin(needle_a))], RED, 5)
+    circle(c, cx, cy, 6)
+    paint(c, OUTLINE, None)
+
+
+def bp_machine(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    card(c, 8, 10, w - 16, h - 24, lighter(SKY, 0.5), 28)
+    rrect(c, 30, 34, w - 60, h - 70, 20)
+    paint(c, shaded(BLUE, 34, h - 36), OUTLINE, 5)
+    gauge(c, w / 2, 34 + (h - 70) * 0.42, 46)
+    for k, col in enumerate((GREEN, RED)):
+        circle(c, w / 2 - 24 + k * 48, h - 60, 11)
+        paint(c, col, OUTLINE, 4)
+
+
+def cuff(cv):
+    """The cuff (as wrapped on the arm), its tube and the arrow mark; the bulb is a child."""
+    c = cv.ctx
+    bx, by = reach.working_point_px("phase_2_Body.png", cv.w, cv.h)
+    # tube from the cuff to the right edge, where the bulb hangs
+    line(c, [(bx + 40, by + 10), (bx + 70, by + 40), (cv.w - 6, 92)], OUTLINE, 11, curve=True)
+    line(c, [(bx + 40, by + 10), (bx + 70, by + 40), (cv.w - 6, 92)], GREY_DARK, 6, curve=True)
+    rrect(c, bx - 46, by - 50, 92, 100, 22)
+    paint(c, shaded(BLUE, by - 50, by + 50), OUTLINE, 5)
+    for k in range(3):
+        line(c, [(bx - 40, by - 28 + k * 28), (bx + 40, by - 28 + k * 28)], darker(BLUE, 0.2), 3)
+    rrect(c, bx - 30, by - 14, 60, 28, 8)
+    paint(c, lighter(YELLOW, 0.3), OUTLINE, 3.5)
+    heart_path(c, bx, by, 8)
+    paint(c, ROSE, None)
+
+
+def bulb(cv, squeezed):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    rrect(c, w / 2 - 7, 4, 14, 26, 5)
+    paint(c, GREY_DARK, OUTLINE, 4)
+    sx = 0.72 if squeezed else 1.0
+    ellipse(c, w / 2, h * 0.62, (w / 2 - 8) * sx, (h * 0.34) * (1.06 if squeezed else 1.0))
+    paint(c, shaded(BLUE_DARK, h * 0.3, h), OUTLINE, 5)
+    shine(c, w / 2 - 10 * sx, h * 0.5, 6 * sx, 12, 0, 0.5)
+    if squeezed:
+        for s in (-1, 1):
+            line(c, [(w / 2 + s * (w / 2 - 2), h * 0.5), (w / 2 + s * (w / 2 - 10), h * 0.58)], OUTLINE, 3)
+
+
+def arrow(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    poly(c, [(4, h / 2 - 8), (w - 20, h / 2 - 8), (w - 20, 4), (w - 3, h / 2), (w - 20, h - 4), (w - 20, h / 2 + 8),
+             (4, h / 2 + 8)])
+    paint(c, YELLOW, OUTLINE, 4)
+
+
+def ecg_machine(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    card(c, 8, 10, w - 16, h - 24, lighter(MINT, 0.5), 26)
+    rrect(c, 24, 28, w - 48, h * 0.5, 12)
+    paint(c, SCREEN, OUTLINE, 5)
+    line(c, [(34, 28 + h * 0.3), (60, 28 + h * 0.3), (70, 28 + h * 0.12), (82, 28 + h * 0.42), (92, 28 + h * 0.3),
+             (w - 34, 28 + h * 0.3)], SCREEN_GREEN, 4)
+    for k in range(3):
+        circle(c, 40 + k * 30, h - 38, 9)
+        paint(c, (ORANGE, GREEN, SKY)[k], OUTLINE, 3.5)
+
+
+def electrode(c, x, y, r):
+    circle(c, x, y, r)
+    paint(c, WHITE, OUTLINE, 5)
+    circle(c, x, y, r * 0.45)
+    paint(c, ORANGE, OUTLINE, 3)
+
+
+def wire(cv):
+    c = cv.ctx
+    ex, ey = reach.working_point_px("phase_2_Wire.png", cv.w, cv.h)
+    pts = [(ex - 10, ey + 10), (ex - 80, ey + 70), (ex - 200, ey + 60), (ex - 300, ey + 110), (ex - 390, ey + 140),
+           (8, cv.h - 10)]
+    line(c, pts, OUTLINE, 10, curve=True)
+    line(c, pts, ORANGE, 5, curve=True)
+    electrode(c, ex, ey, 24)
+
+
+def ecg_monitor(cv, k):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    rrect(c, 6, 6, w - 12, h - 12, 22)
+    paint(c, shaded(lighter(MINT, 0.3), 6, h), OUTLINE, 6)
+    rrect(c, 20, 20, w - 40, h - 56, 12)
+    paint(c, SCREEN, OUTLINE, 4)
+    yb = 20 + (h - 56) * 0.55
+    pts = []
+    shift = (k - 1) * 0.25
+    for i in range(81):
+        t = i / 80
+        ph = (t * 2.5 + shift) % 1
+        y = yb
+        if 0.3 < ph < 0.36:
+            y = yb - 10
+        elif 0.42 < ph < 0.47:
+            y = yb - 44
+        elif 0.47 <= ph < 0.52:
+            y = yb + 16
+        elif 0.62 < ph < 0.72:
+            y = yb - 12
+        pts.append((28 + (w - 56) * t, y))
+    line(c, pts, SCREEN_GREEN, 3.5)
+    text(c, str(72 + k * 2), w - 52, h - 22, 20, SCREEN_GREEN, None)
+    heart_path(c, 36, h - 24, 9 if k % 2 else 7)
+    paint(c, ROSE, None)
+
+
+def ir_thermometer(c, cx, cy, s, body=PINK):
+    """Forehead thermometer: a rounded gun, the sensor (muzzle) to the upper left."""
+    c.save()
+    c.translate(cx, cy)
+    c.scale(s, s)
+    # handle
+    smooth(c, [(8, -10), (48, -6), (60, 80), (44, 96), (20, 92), (10, 40)], True)
+    paint(c, shaded(darker(body, 0.08), -10, 96), OUTLINE, 6)
+    # body
+    rrect(c, -84, -72, 170, 82, 38)
+    paint(c, shaded(body, -72, 10), OUTLINE, 6)
+    # sensor
+    rrect(c, -98, -56, 30, 46, 12)
+    paint(c, STEEL, OUTLINE, 5)
+    circle(c, -92, -33, 8)
+    paint(c, RED, OUTLINE, 3)
+    # little screen and trigger
+    rrect(c, -26, -56, 84, 44, 10)
+    paint(c, SCREEN, OUTLINE, 4)
+    text(c, "37", 16, -34, 24, SCREEN_GREEN, None)
+    rrect(c, 2, 8, 18, 28, 8)
+    paint(c, YELLOW, OUTLINE, 4)
+    shine(c, -50, -58, 24, 7, 0, 0.5)
+    c.restore()
+
+
+def thermometer(cv, body=PINK):
+    c = cv.ctx
+    ir_thermometer(c, cv.w / 2 + 6, cv.h / 2 - 14, 1.0, body)
+
+
+def laser(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    g = vgrad(0, h, (1, 0.3, 0.35), (1, 0.3, 0.35), 0.2, 0.2)
+    rrect(c, 10, h / 2 - 5, w - 20, 10, 5)
+    c.set_source_rgba(1.0, 0.25, 0.3, 0.55)
+    c.fill()
+    line(c, [(14, h / 2), (w - 14, h / 2)], (1.0, 0.6, 0.6), 3)
+    circle(c, 14, h / 2, 9)
+    c.set_source_rgba(1.0, 0.2, 0.25, 0.85)
+    c.fill()
+    circle(c, 14, h / 2, 4)
+    c.set_source_rgba(1, 1, 1, 0.9)
+    c.fill()
+
+
+def indicator(cv):
+    c = cv.ctx
+    cx, cy = cv.w / 2, cv.h / 2
+    r = cv.w / 2 - 6
+    circle(c, cx, cy, r)
+    c.set_source_rgba(1.0, 0.3, 0.35, 0.9)
+    c.set_line_width(5)
+    c.stroke()
+    circle(c, cx, cy, r * 0.35)
+    c.set_source_rgba(1.0, 0.3, 0.35, 0.9)
+    c.fill()
+    for a in range(4):
+        ang = a * math.pi / 2
+        line(c, [(cx + r * 0.6 * math.cos(ang), cy + r * 0.6 * math.sin(ang)),
+                 (cx + (r + 4) * math.cos(ang), cy + (r + 4) * math.sin(ang))], (1.0, 0.3, 0.35), 4)
+
+
+def display(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    rrect(c, 6, 6, w - 12, h - 12, 24)
+    paint(c, shaded(lighter(PINK, 0.3), 6, h), OUTLINE, 6)
+    rrect(c, 22, 18, w - 44, h - 36, 14)
+    paint(c, SCREEN, OUTLINE, 4)
+
+
+def digits(cv, s, final=False):
+    c = cv.ctx
+    col = (1.0, 0.85, 0.4) if final else SCREEN_GREEN
+    text(c, s, cv.w / 2, cv.h / 2, 42, col, None)
+    if final:
+        heart_path(c, cv.w - 16, 16, 9)
+        paint(c, ROSE, None)
+
+
+def needle_panel(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    card(c, 6, 8, w - 12, h - 20, lighter(YELLOW, 0.45), 24)
+    butterfly(c, w / 2, h / 2 - 4, 1.0)
+
+
+def butterfly(c, cx, cy, s):
+    """Butterfly drip needle: two wings, a short tube and the point."""
+    c.save()
+    c.translate(cx, cy)
+    c.scale(s, s)
+    line(c, [(-10, 8), (-30, 26), (-42, 20)], OUTLINE, 8, curve=True)
+    line(c, [(-10, 8), (-30, 26), (-42, 20)], lighter(SKY, 0.3), 4, curve=True)
+    for sgn in (-1, 1):
+        smooth(c, [(-6, 0), (-20, sgn * 26), (4, sgn * 30), (12, sgn * 6)], True)
+        paint(c, shaded(GREEN, -30, 30), OUTLINE, 4)
+    rrect(c, -8, -7, 30, 14, 6)
+    paint(c, lighter(GREEN, 0.2), OUTLINE, 4)
+    line(c, [(22, 0), (46, 0)], OUTLINE, 6)
+    line(c, [(22, 0), (46, 0)], STEEL, 3)
+    c.restore()
+
+
+def needle_use(cv):
+    """Drip tube from the bottle's outlet down to the needle taped on the arm."""
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    pts = [(108, 4), (104, 90), (80, 170), (62, 214)]
+    line(c, pts, OUTLINE, 10, curve=True)
+    line(c, pts, lighter(SKY, 0.4), 5, curve=True)
+    rrect(c, 96, 36, 22, 40, 8)
+    paint(c, GLASS, OUTLINE, 4)
+    drop_path(c, 107, 60, 5)
+    paint(c, SKY, None)
+    butterfly(c, 62, 226, 0.9)
+    rrect(c, 30, 206, 70, 34, 8)
+    c.set_source_rgba(1, 1, 1, 0.85)
+    c.fill_preserve()
+    c.set_source_rgb(*OUTLINE)
+    c.set_line_width(3)
+    c.stroke()
+
+
+def niddle(cv):
+    c = cv.ctx
+    c.save()
+    c.translate(cv.w / 2, cv.h / 2)
+    c.rotate(-math.pi / 4)
+    butterfly(c, 0, 0, 0.9)
+    c.restore()
+
+
+def glucose_bottle(cv, level):
+    """Drip bottle hanging upside down; level 1.0 full down to nearly empty."""
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    line(c, [(w / 2, 2), (w / 2, 22)], OUTLINE, 5)
+    rrect(c, 14, 20, w - 28, h - 70, 24)
+    paint(c, GLASS, OUTLINE, 5)
+    top = 20 + (h - 70)
+    fill_h = (h - 86) * level
+    c.save()
+    rrect(c, 20, 26, w - 40, h - 82, 20)
+    c.clip()
+    c.rectangle(0, top - 6 - fill_h, w, fill_h + 6)
+    c.set_source_rgba(0.55, 0.82, 1.0, 0.9)
+    c.fill()
+    c.restore()
+    rrect(c, 30, 60, w - 60, 44, 8)
+    paint(c, WHITE, OUTLINE, 3)
+    text(c, "+", w / 2, 82, 30, RED, None)
+    poly(c, [(w / 2 - 18, h - 52), (w / 2 + 18, h - 52), (w / 2 + 8, h - 22), (w / 2 - 8, h - 22)])
+    paint(c, STEEL, OUTLINE, 4)
+    rrect(c, w / 2 - 5, h - 24, 10, 22, 3)
+    paint(c, GREY, OUTLINE, 3)
+    for k in range(4):
+        line(c, [(w - 30, 40 + k * 22), (w - 20, 40 + k * 22)], OUTLINE, 2)
+
+
+def mask(c, cx, cy, s):
+    c.save()
+    c.translate(cx, cy)
+    c.scale(s, s)
+    # strap
+    line(c, [(-62, -6), (-80, -30)], OUTLINE, 9)
+    line(c, [(62, -6), (80, -30)], OUTLINE, 9)
+    smooth(c, [(0, -52), (46, -30), (58, 14), (30, 50), (0, 56), (-30, 50), (-58, 14), (-46, -30)], True)
+    c.set_source_rgba(0.75, 0.93, 1.0, 0.85)
+    c.fill_preserve()
+    c.set_source_rgb(*OUTLINE)
+    c.set_line_width(5)
+    c.stroke()
+    c.new_path()
+    rrect(c, -18, 28, 36, 26, 10)
+    paint(c, SKY, OUTLINE, 4)
+    shine(c, -22, -18, 12, 20, 0.3, 0.55)
+    c.restore()
+
+
+def mask_panel(cv):
+    c = cv.ctx
+    w, h = cv.w, cv.h
+    card(c, 6, 8, w - 12, h - 20, lighter(SKY, 0.5), 24)
+    line(c, [(w / 2, h / 2 + 20), (w / 2 + 30, h - 22), (w - 20, h - 24)], OUTLINE, 9, curve=True)
+    line(c, [(w / 2, h / 2 + 20), (w / 2 + 30, h - 22), (w - 20, h - 24)], lighter(SKY, 0.2), 4, curve=True)
+    mask(c, w / 2, h / 2 - 6, 0.68)
+
+
+def mask_use(cv):
+    """Mask at its working point, the oxygen tube trailing off to a tank on the right."""
+    c = cv.ctx
+    mx, my = reach.working_point_px("phase_2_Mask_use.png", cv.w, cv.h)
+    pts = [(mx, my + 50), (mx + 60, my + 130), (mx + 300, my + 220), (mx + 700, my + 200), (cv.w - 140, my + 160)]
+    line(c, pts, OUTLINE, 12, curve=True)
+    line(c, pts, lighter(SKY, 0.3), 6, curve=True)
+    tx = cv.w - 110
+    rrect(c, tx - 50, my - 60, 100, 260, 40)
+    paint(c, shaded(GREEN, my - 60, my + 200), OUTLINE, 6)
+    rrect(c, tx - 20, my - 90, 40, 36, 8)
+    paint(c, STEEL, OUTLINE, 5)
+    text(c, "O2", tx, my + 60, 40, WHITE, OUTLINE, 7)
+    mask(c, mx, my, 1.0)
+
+
+T_STEPS = ["--.-", "35.0", "35.4", "35.8", "36.1", "36.4", "36.6", "36.8", "36.9"]
+
+
+def _reg():
+    add_image("phase_2_Blood_Pressure_Check_Machine.png", 180, 200, bp_machine)
+    add_image("phase_2_Body.png", *reach.SIZES["phase_2_Body.png"], cuff)
+    add_image("phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png", 74, 110, bulb, squeezed=False)
+    add_image("phase_2_Selected_Fruit_Final_9_0000_Vector-Smart-Object-copy.png", 74, 110, bulb, squeezed=True)
+    add_image("phase_2_Arrow.png", 46, 40, arrow)
+    add_image("phase_2_ECG_Machine.png", 160, 150, ecg_machine)
+    add_image("phase_2_Wire.png", *reach.SIZES["phase_2_Wire.png"], wire)
+    for k in range(1, 5):
+        add_image("phase_2_M%d.png" % k, 220, 180, ecg_monitor, k=k)
+    add_image("phase_2_Thermometert.png", *reach.SIZES["phase_2_Thermometert.png"], thermometer)
+    add_image("phase_2_Thermometer.png", 200, 220, thermometer)
+    add_image("phase_2_Laser.png", 120, 30, laser)
+    add_image("phase_2_Indicator.png", 64, 64, indicator)
+    add_image("phase_2_Display.png", 220, 100, display)
+    for k, s in enumerate(T_STEPS):
+        add_image("t%d.png" % k, 150, 60, digits, s=s)
+    add_image("tFinal.png", 150, 60, digits, s="37.0", final=True)
+    add_image("phase_2_Needle_panel.png", 130, 110, needle_panel)
+    add_image("phase_2_Needle_use.png", *reach.SIZES["phase_2_Needle_use.png"], needle_use)
+    add_image("niddle.png", 80, 80, niddle)
+    add_image("nb1.png", 120, 210, glucose_bottle, level=1.0)
+    for k in range(1, 7):
+        add_image("phase_2_b%d.png" % k, 120, 210, glucose_bottle, level=1.0 - k * 0.15)
+    add_image("phase_2_Mask_panel.png", 150, 124, mask_panel)
+    add_image("phase_2_Mask_use.png", *reach.SIZES["phase_2_Mask_use.png"], mask_use)
+
+
+_reg()

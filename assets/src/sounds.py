@@ -1,0 +1,457 @@
+"""Voice lines, effects and music, each made from its recipe below.
+
+Voice lines say the text of their file name. The names carry the game's spelling
+("temprature", "jerms", "banded"); SPOKEN gives festival the words it should say so the
+line sounds right. The mother speaks in festival's voice as it is; lines a narrator or
+child says are raised in pitch.
+"""
+import math
+import os
+
+from registry import add_sound
+import audio
+from audio import synth, silence, concat, mix, sox, finish
+
+DEPENDS_ON = ("audio.py",)
+
+MOTHER, NARRATOR = "mother", "narrator"
+
+# file name -> (who, what festival says)
+VOICES = {
+    "i need some check up.mp3": (MOTHER, "I need some check up."),
+    "check my heart beats.mp3": (MOTHER, "Check my heart beats."),
+    "ahha injection i hate then.mp3": (MOTHER, "Ah ha, an injection! I hate them."),
+    "i'm expecting a baby.mp3": (MOTHER, "I'm expecting a baby!"),
+    "it's so cute.mp3": (MOTHER, "It's so cute!"),
+    "oh i want to see the doctor.mp3": (MOTHER, "Oh, I want to see the doctor."),
+    "oh time for oxygen.mp3": (MOTHER, "Oh, time for oxygen."),
+    "aww i have delivered a baby boy.mp3": (MOTHER, "Aww, I have delivered a baby boy!"),
+    "check the blood pressure.mp3": (MOTHER, "Check the blood pressure."),
+    "check the temprature.mp3": (NARRATOR, "Check the temperature."),
+    "mivolune hall.mp3": (NARRATOR, "Mivo loon Hall!"),
+    "apply the gel.mp3": (NARRATOR, "Apply the gel."),
+    "time for sonography.mp3": (NARRATOR, "Time for sonography!"),
+    "get read of the jerms.mp3": (NARRATOR, "Get rid of the germs!"),
+    "7 germs.mp3": (NARRATOR, "Germs!"),
+    "cover the baby with the blenket.mp3": (NARRATOR, "Cover the baby with the blanket."),
+    "put on a banded.mp3": (NARRATOR, "Put on a band-aid."),
+    "put on the banded.mp3": (NARRATOR, "Put on the band-aid."),
+    "put on the clips and cut the amblical code.mp3": (NARRATOR, "Put on the clips, and cut the umbilical cord."),
+    "put the eye drops.mp3": (NARRATOR, "Put the eye drops."),
+    "apply some emptyseptic powder.mp3": (NARRATOR, "Apply some antiseptic powder."),
+    "the baby needs basic treatment.mp3": (NARRATOR, "The baby needs basic treatment."),
+    "TISSUE.mp3": (NARRATOR, "Tissue!"),
+}
+
+
+def voice(mp3, work, who, text):
+    raw = audio.speak(text, os.path.join(work, "speech.wav"), work)
+    out = os.path.join(work, "voice.wav")
+    if who == MOTHER:
+        # warm and clear: a touch slower, gentle compression so it carries over music
+        sox(raw, out, "tempo", "-s", 0.97, "compand", "0.02,0.2", "6:-60,-40,-20", -3, -90, 0.05,
+            "pad", 0.05, 0.12)
+    else:
+        # higher and brighter for the narrator's, a child's, voice
+        sox(raw, out, "pitch", 420, "tempo", "-s", 1.04, "compand", "0.02,0.2", "6:-60,-40,-20", -3, -90, 0.05,
+            "pad", 0.05, 0.12)
+    info = finish(out, mp3, work, "voice")
+    info["speaker"] = who
+    info["text"] = text
+    return info
+
+
+# ---- effects -------------------------------------------------------------------------
+
+def P(work, name):
+    return os.path.join(work, name + ".wav")
+
+
+def env(path, src, attack, total, release):
+    sox(src, path, "fade", "q", attack, total, release)
+    return path
+
+
+def tone(work, name, dur, spec, gain=0, fade_in=0.005, fade_out=None, extra=()):
+    fo = dur * 0.8 if fade_out is None else fade_out
+    return synth(P(work, name), dur, *spec.split(), effects=["fade", "q", fade_in, dur, fo, "gain", gain, *extra])
+
+
+def noise(work, name, dur, color="pinknoise", band=None, gain=0, fade_in=0.01, fade_out=None):
+    fo = dur * 0.7 if fade_out is None else fade_out
+    fx = []
+    if band:
+        fx += ["bandpass", band[0], "%sq" % band[1]]
+    fx += ["fade", "q", fade_in, dur, fo, "gain", gain]
+    return synth(P(work, name), dur, color, effects=fx)
+
+
+def loop_pad(work, name, src, length):
+    """Pad or trim a segment to exactly `length` seconds, for whole-cycle loops."""
+    out = P(work, name)
+    d = audio.duration(src)
+    if d < length:
+        sox(src, out, "pad", 0, length - d)
+    else:
+        sox(src, out, "trim", 0, length)
+    return out
+
+
+def fx_heartbeat(mp3, work):
+    """Heart monitor: lub-dub with a soft monitor beep, 75 beats a minute; loops."""
+    lub = tone(work, "lub", 0.16, "sine 62", 0, 0.004, 0.14, ("lowpass", 200))
+    dub = tone(work, "dub", 0.13, "sine 52", -3, 0.004, 0.11, ("lowpass", 200))
+    beep = tone(work, "beep", 0.09, "sine 1046", -16, 0.005, 0.05)
+    beat = mix(P(work, "beat"), [lub, dub, beep], [0, 0.22, 0.02])
+    one = loop_pad(work, "one", beat, 0.8)
+    wav = concat(P(work, "hb"), [one, one])
+    return finish(wav, mp3, work, "ambience", loop=True)
+
+
+def fx_ecg_beep(mp3, work):
+    beep = tone(work, "b", 0.11, "sine 988", 0, 0.004, 0.06)
+    wav = loop_pad(work, "ecg", beep, 0.75)
+    return finish(wav, mp3, work, "ambience", loop=True)
+
+
+def fx_clock(mp3, work):
+    tick = noise(work, "tick", 0.03, "whitenoise", (3000, 2), 0, 0.001, 0.028)
+    tock = noise(work, "tock", 0.03, "whitenoise", (1800, 2), -2, 0.001, 0.028)
+    a = loop_pad(work, "a", tick, 0.5)
+    b = loop_pad(work, "b", tock, 0.5)
+    wav = concat(P(work, "clock"), [a, b])
+    return finish(wav, mp3, work, "effect", loop=True)
+
+
+def fx_cry(mp3, work):
+    """A newborn's 'waah ... waah' with a breath between; loops."""
+    parts = []
+    for k, (f0, f1, d) in enumerate(((430, 560, 0.85), (470, 600, 0.7), (420, 520, 0.95))):
+        w = synth(P(work, "w%d" % k), d, "sawtooth", "%d-%d" % (f0, f1), "sine", "%d-%d" % (f0 * 2, f1 * 2 - 60),
+                  effects=["bandpass", 1300, "1.2q", "tremolo", 7, 35, "fade", "q", 0.08, d, 0.3, "gain", 8])
+        parts.append(w)
+        parts.append(silence(P(work, "g%d" % k), 0.28 if k < 2 else 0.45))
+    breath = noise(work, "br", 0.25, "pinknoise", (900, 1), -20, 0.05, 0.15)
+    parts.insert(4, breath)
+    wav = concat(P(work, "cry"), parts)
+    return finish(wav, mp3, work, "effect", loop=True)
+
+
+def fx_pump(mp3, work):
+    """Squeezing the bulb: three puffs of air and the cuff hissing; loops."""
+    parts = []
+    for k in range(3):
+        parts.append(noise(work, "p%d" % k, 0.32, "brownnoise", (700, 1.5), 6, 0.02, 0.22))
+        parts.append(silence(P(work, "s%d" % k), 0.28))
+    wav = concat(P(work, "pump"), parts)
+    return finish(wav, mp3, work, "effect", loop=True)
+
+
+def chime(work, name, notes, step, dur=0.45, gain=0, wave="sine"):
+    """Arpeggio of bell-like notes (fundamental plus a soft octave)."""
+    parts, delays = [], []
+    for i, f in enumerate(notes):
+        n = synth(P(work, "%s%d" % (name, i)), dur, wave, f, "sine", f * 2,
+                  effects=["fade", "q", 0.003, dur, dur * 0.95, "gain", gain - 3])
+        parts.append(n)
+        delays.append(i * step)
+    return mix(P(work, name), parts, delays)
+
+
+def fx_sparkle(mp3, work, low=False):
+    notes = [1319, 1568, 2093, 2637] if not low else [1047, 1319, 1568, 2093, 2637]
+    c = chime(work, "sp", notes, 0.07, 0.5)
+    wav = P(work, "spk")
+    sox(c, wav, "echo", 0.8, 0.7, 60, 0.3)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_click(mp3, work, f0, f1, dur=0.06):
+    n = synth(P(work, "c"), dur, "sine", "%d-%d" % (f0, f1), effects=["fade", "q", 0.002, dur, dur * 0.8])
+    wav = loop_pad(work, "cl", n, dur + 0.05)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_pop(mp3, work, bright=False):
+    a = synth(P(work, "a"), 0.09, "sine", "300-900" if not bright else "600-1600",
+              effects=["fade", "q", 0.002, 0.09, 0.07])
+    b = noise(work, "b", 0.05, "whitenoise", (2500, 1), -12, 0.001, 0.04)
+    c = chime(work, "c", [1568 if bright else 1047], 0.1, 0.35, -6)
+    wav = mix(P(work, "pop"), [a, b, c], [0, 0, 0.06])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_whoosh(mp3, work, dur=0.7):
+    n = noise(work, "n", dur, "pinknoise", (1400, 0.8), 0, dur * 0.45, dur * 0.45)
+    s = synth(P(work, "s"), dur, "sine", "220-660", effects=["fade", "q", dur * 0.4, dur, dur * 0.5, "gain", -14])
+    wav = mix(P(work, "w"), [n, s])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_bubbles(mp3, work, up=True, dur=1.4, loop=False, role="effect"):
+    """Liquid moving in a tube: a run of little bubble blips."""
+    parts, delays = [], []
+    k = 0
+    t = 0.0
+    while t < dur - 0.12:
+        f = 500 + ((k * 137) % 300) + (k * 12 if up else -k * 8)
+        parts.append(synth(P(work, "b%d" % k), 0.08, "sine", "%d-%d" % (f, f * 1.6),
+                           effects=["fade", "q", 0.002, 0.08, 0.06, "gain", -4]))
+        delays.append(t)
+        t += 0.09 + ((k * 53) % 5) * 0.018
+        k += 1
+    bed = noise(work, "bed", dur, "brownnoise", (400, 1), -16, 0.05, 0.2)
+    wav = mix(P(work, "bub"), [bed] + parts, [0] + delays)
+    if loop:
+        wav = loop_pad(work, "bl", wav, dur)
+    return finish(wav, mp3, work, role, loop=loop)
+
+
+def fx_drip(mp3, work, loop):
+    """Drops falling into the drip chamber; the loop is two drops a second."""
+    parts, delays = [], []
+    times = (0.1, 0.6, 1.1, 1.6) if loop else (0.05, 0.45, 0.8, 1.1, 1.35, 1.55)
+    for i, t in enumerate(times):
+        f = 1400 - (i % 3) * 120
+        parts.append(synth(P(work, "d%d" % i), 0.12, "sine", "%d-%d" % (f, f // 2),
+                           effects=["fade", "q", 0.002, 0.12, 0.1]))
+        delays.append(t)
+    total = 2.0
+    bed = noise(work, "bed", total, "brownnoise", (300, 1), -22, 0.02 if loop else 0.1, 0.02 if loop else 0.5)
+    wav = mix(P(work, "drip"), [bed] + parts, [0] + delays)
+    wav = loop_pad(work, "dl", wav, total)
+    return finish(wav, mp3, work, "ambience" if loop else "effect", loop=loop)
+
+
+def fx_hum(mp3, work):
+    """Sonography machine: a soft electric hum with a slow pulse; whole cycles in 2 s."""
+    hum = synth(P(work, "hum"), 2.0, "sine", 110, "sine", 220, "sine", 330,
+                effects=["tremolo", 1.5, 30, "gain", -6])
+    air = noise(work, "air", 2.0, "pinknoise", (2000, 0.7), -24, 0.02, 0.02)
+    wav = mix(P(work, "h"), [hum, air])
+    return finish(wav, mp3, work, "ambience", loop=True, fade=0.01)
+
+
+def fx_reading(mp3, work):
+    """Thermometer reading: quick soft beeps; loops."""
+    b = tone(work, "b", 0.07, "sine 1760", 0, 0.003, 0.04)
+    one = loop_pad(work, "one", b, 0.3)
+    wav = concat(P(work, "r"), [one, one, one, one])
+    return finish(wav, mp3, work, "ambience", loop=True)
+
+
+def fx_machine_on(mp3, work):
+    a = tone(work, "a", 0.12, "sine 880", 0, 0.003, 0.05)
+    b = tone(work, "b", 0.16, "sine 1320", 0, 0.003, 0.08)
+    wav = mix(P(work, "on"), [a, b], [0, 0.15])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_ding(mp3, work):
+    wav = chime(work, "d", [1568, 2093], 0.22, 0.7)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_puncture(mp3, work):
+    a = synth(P(work, "a"), 0.07, "sine", "1200-250", effects=["fade", "q", 0.001, 0.07, 0.05])
+    b = noise(work, "b", 0.03, "whitenoise", (4000, 1), -6, 0.001, 0.02)
+    wav = mix(P(work, "p"), [a, b])
+    wav = loop_pad(work, "pl", wav, 0.25)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_squeeze(mp3, work):
+    """Gel squeezed from the tube: a squelchy slide and a small plop."""
+    a = synth(P(work, "a"), 0.45, "square", "180-90", effects=["lowpass", 700, "tremolo", 22, 60,
+                                                              "fade", "q", 0.03, 0.45, 0.25, "gain", -6])
+    b = noise(work, "b", 0.4, "brownnoise", (600, 1.2), -4, 0.05, 0.3)
+    c = synth(P(work, "c"), 0.1, "sine", "400-160", effects=["fade", "q", 0.002, 0.1, 0.08])
+    wav = mix(P(work, "sq"), [a, b, c], [0, 0, 0.42])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_snip(mp3, work, times=(0.0,)):
+    parts, delays = [], []
+    for i, t in enumerate(times):
+        parts.append(noise(work, "s%d" % i, 0.06, "whitenoise", (5000, 1.5), 0, 0.001, 0.05))
+        parts.append(synth(P(work, "m%d" % i), 0.05, "sine", "2500-1800", effects=["fade", "q", 0.001, 0.05, 0.04,
+                                                                                    "gain", -8]))
+        delays += [t, t]
+    wav = mix(P(work, "snip"), parts, delays)
+    wav = loop_pad(work, "sl", wav, times[-1] + 0.15)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_pat(mp3, work):
+    """Band-aid pressed on: a soft pat and a happy little chime."""
+    a = tone(work, "a", 0.12, "sine 120", 0, 0.002, 0.1, ("lowpass", 400))
+    b = chime(work, "b", [1047, 1568], 0.08, 0.4, -6)
+    wav = mix(P(work, "pat"), [a, b], [0, 0.08])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_magic(mp3, work):
+    notes = [784, 988, 1175, 1568, 1976, 2349]
+    c = chime(work, "m", notes, 0.11, 0.6, 0, "sine")
+    wav = P(work, "mg")
+    sox(c, wav, "tremolo", 9, 30, "echo", 0.8, 0.6, 80, 0.35)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_discover(mp3, work):
+    wav = chime(work, "d", [659, 784, 1047], 0.16, 0.6)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_wipe(mp3, work):
+    parts, delays = [], []
+    for i in range(3):
+        parts.append(noise(work, "w%d" % i, 0.22, "pinknoise", (2500, 1), 0, 0.06, 0.14))
+        delays.append(i * 0.26)
+    sniff = noise(work, "sn", 0.3, "pinknoise", (1200, 2), -6, 0.15, 0.1)
+    wav = mix(P(work, "wipe"), parts + [sniff], delays + [0.85])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_breath(mp3, work):
+    """Oxygen through the mask: a slow breath in and out."""
+    a = noise(work, "in", 0.9, "pinknoise", (900, 0.8), 0, 0.45, 0.35)
+    b = noise(work, "out", 1.0, "pinknoise", (600, 0.8), -2, 0.3, 0.6)
+    wav = concat(P(work, "br"), [a, b])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_mask(mp3, work):
+    a = synth(P(work, "a"), 0.15, "sine", "260-90", effects=["fade", "q", 0.003, 0.15, 0.12])
+    b = noise(work, "b", 0.5, "pinknoise", (1800, 1), -8, 0.05, 0.35)
+    wav = mix(P(work, "m"), [a, b], [0, 0.08])
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_puff(mp3, work):
+    wav = noise(work, "p", 0.35, "pinknoise", (1500, 0.7), 0, 0.02, 0.28)
+    return finish(wav, mp3, work, "effect")
+
+
+def fx_drop(mp3, work):
+    a = synth(P(work, "a"), 0.12, "sine", "1600-500", effects=["fade", "q", 0.001, 0.12, 0.1])
+    b = synth(P(work, "b"), 0.08, "sine", "900-1300", effects=["fade", "q", 0.001, 0.08, 0.07, "gain", -8])
+    wav = mix(P(work, "d"), [a, b], [0, 0.1])
+    return finish(wav, mp3, work, "effect")
+
+
+# ---- music ---------------------------------------------------------------------------
+
+NOTE = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def freq(n):
+    """'C5', 'F#4', 'Bb3' -> Hz."""
+    name, octave = n[:-1], int(n[-1])
+    semis = NOTE[name[0]] + (1 if "#" in name else 0) - (1 if "b" in name[1:] else 0)
+    return 440.0 * 2 ** ((semis + (octave - 4) * 12) / 12.0)
+
+
+def track(work, name, notes, beat, wave="pluck", gain=0, decay=0.9):
+    """notes: list of (note or None, beats). Plucked notes, each ringing its length."""
+    parts = []
+    for i, (n, b) in enumerate(notes):
+        d = b * beat
+        p = P(work, "%s%03d" % (name, i))
+        if n is None:
+            silence(p, d)
+        else:
+            chord = n if isinstance(n, tuple) else (n,)
+            spec = []
+            for m in chord:
+                spec += [wave, "%.2f" % freq(m)]
+            synth(p, d, *spec, effects=["fade", "q", 0.005, d, d * decay, "gain", gain - 3 * (len(chord) - 1)])
+        parts.append(p)
+    return concat(P(work, name), parts)
+
+
+def music_main(mp3, work):
+    """Title music: a gentle, bouncy tune in C, 8 bars at 104 bpm; loops."""
+    beat = 60 / 104.0
+    mel = [("E5", 1), ("G5", 1), ("C6", 1), ("G5", 1), ("A5", 1), ("G5", 1), ("E5", 2),
+           ("F5", 1), ("A5", 1), ("G5", 1), ("E5", 1), ("D5", 2), (None, 2),
+           ("E5", 1), ("G5", 1), ("C6", 1), ("B5", 1), ("A5", 1), ("C6", 1), ("A5", 2),
+           ("G5", 1), ("E5", 1), ("F5", 1), ("D5", 1), ("C5", 3), (None, 1)]
+    bass = [("C3", 2), ("G3", 2), ("A2", 2), ("E3", 2), ("F2", 2), ("C3", 2), ("G2", 2), ("G3", 2),
+            ("C3", 2), ("E3", 2), ("F2", 2), ("A2", 2), ("F2", 2), ("G2", 2), ("C3", 2), ("C3", 2)]
+    chords = [(("C4", "E4", "G4"), 4), (("A3", "C4", "E4"), 4), (("F3", "A3", "C4"), 4), (("G3", "B3", "D4"), 4),
+              (("C4", "E4", "G4"), 4), (("F3", "A3", "C4"), 4), (("F3", "A3", "D4"), 4), (("C4", "E4", "G4"), 4)]
+    m = track(work, "mel", mel, beat, "pluck", 0, 0.95)
+    b = track(work, "bass", bass, beat, "pluck", -4, 0.9)
+    c = track(work, "pad", chords, beat, "triangle", -16, 0.5)
+    tick = []
+    for i in range(32):
+        tick.append(("A6" if i % 2 == 0 else None, 1))
+    t = track(work, "hat", tick, beat, "sine", -30, 0.98)
+    wav = mix(P(work, "main"), [m, b, c, t])
+    wav = loop_pad(work, "mainl", wav, 32 * beat)
+    return finish(wav, mp3, work, "music", loop=True, fade=0.01)
+
+
+def music_level(mp3, work):
+    """Magnifier music: a curious, tiptoeing tune in F, 8 bars at 120 bpm."""
+    beat = 0.5
+    mel = [("F5", 0.5), ("A5", 0.5), ("C6", 1), ("A5", 0.5), ("G5", 0.5), ("F5", 1),
+           ("G5", 0.5), ("A5", 0.5), ("Bb5", 1), ("A5", 0.5), ("G5", 0.5), ("E5", 1),
+           ("F5", 0.5), ("A5", 0.5), ("C6", 1), ("D6", 0.5), ("C6", 0.5), ("A5", 1),
+           ("G5", 0.5), ("E5", 0.5), ("C5", 1), ("F5", 2)]
+    mel = mel * 2
+    bass = [("F2", 1), ("C3", 1), ("F2", 1), ("C3", 1), ("C3", 1), ("G2", 1), ("C3", 1), ("G2", 1),
+            ("D3", 1), ("A2", 1), ("Bb2", 1), ("F2", 1), ("C3", 1), ("G2", 1), ("F2", 2)] * 2
+    m = track(work, "mel", mel, beat, "pluck", 0, 0.9)
+    b = track(work, "bass", bass, beat, "pluck", -5, 0.7)
+    wav = mix(P(work, "lvl"), [m, b])
+    wav = loop_pad(work, "lvll", wav, 32 * beat)
+    return finish(wav, mp3, work, "music", loop=True, fade=0.01)
+
+
+EFFECTS = {
+    "heart beat machine.mp3": (fx_heartbeat, {}),
+    "9.ECG Beep.mp3": (fx_ecg_beep, {}),
+    "11.Clock.mp3": (fx_clock, {}),
+    "1.Baby Cry_1.mp3": (fx_cry, {}),
+    "1.Blood Pressure Pump.mp3": (fx_pump, {}),
+    "particle 1.mp3": (fx_sparkle, {"low": True}),
+    "particle 2.mp3": (fx_sparkle, {}),
+    "Select Button.mp3": (fx_click, {"f0": 700, "f1": 1200}),
+    "OTHER BUTTON.mp3": (fx_click, {"f0": 900, "f1": 600}),
+    "other button.mp3": (fx_click, {"f0": 600, "f1": 400, "dur": 0.08}),
+    "ribbon tap.mp3": (fx_pop, {"bright": True}),
+    "10.Card Board Pop up.mp3": (fx_pop, {}),
+    "2.ECG Window Slide In.mp3": (fx_whoosh, {}),
+    "2.Injection Blood In.mp3": (fx_bubbles, {"up": False, "dur": 1.2}),
+    "3.Injection Blood Out.mp3": (fx_bubbles, {"up": True, "dur": 1.0}),
+    "4.Blood Inspection.mp3": (fx_discover, {}),
+    "4.Cleaning Nose.mp3": (fx_wipe, {}),
+    "4.Temperature Machine On.mp3": (fx_machine_on, {}),
+    "6.Temperature Machine On.mp3": (fx_machine_on, {}),
+    "5.Temerature Reading In progress.mp3": (fx_reading, {}),
+    "6.Temperature Reading finish.mp3": (fx_ding, {}),
+    "5.Tube Squeeze.mp3": (fx_squeeze, {}),
+    "7.Niddle Puncture.mp3": (fx_puncture, {}),
+    "7.Sonography machine Running.mp3": (fx_hum, {}),
+    "8.Glucos Bottle Draining.mp3": (fx_drip, {"loop": False}),
+    "8.Glucos Bottle Draining_2.mp3": (fx_drip, {"loop": True}),
+    "9.Band-aid on Navel.mp3": (fx_pat, {}),
+    "15.Band-aid on Navel.mp3": (fx_pat, {}),
+    "9.Mask On face.mp3": (fx_mask, {}),
+    "10.Oxygen Breath.mp3": (fx_breath, {}),
+    "13.Baby Navel Pick .mp3": (fx_click, {"f0": 500, "f1": 1000, "dur": 0.09}),
+    "14.Navel Cut.mp3": (fx_snip, {"times": (0.0, 0.18)}),
+    "scossor sin 4.mp3": (fx_snip, {"times": (0.0, 0.2, 0.4)}),
+    "16.Baby In Towel magical.mp3": (fx_magic, {}),
+    "powder.mp3": (fx_puff, {}),
+    "eye drop.mp3": (fx_drop, {}),
+    "MAIN SCREEN.mp3": (music_main, {}),
+    "LEVEL SCREEN.mp3": (music_level, {}),
+}
+
+for _name, (_who, _text) in VOICES.items():
+    add_sound(_name, voice, who=_who, text=_text)
+for _name, (_f, _kw) in EFFECTS.items():
+    add_sound(_name, _f, **_kw)
