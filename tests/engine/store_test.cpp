@@ -1,0 +1,165 @@
+// The durable key-value store.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+class StoreTest : public EngineTest {
+protected:
+    eng::Store& store = eng::Store::get();
+    std::string path() const { return (dir_ / "data" / "store").string(); }
+    void TearDown() override {
+        store.open((dir_ / "unused").string());  // leave no handle on this test's files
+        EngineTest::TearDown();
+    }
+    static std::string slurp(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(StoreTest, TypedValuesRoundTripWithDefaults) {
+    store.open(path());
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_EQ(store.getInt("Completlevel", 5), 5);
+    store.setInt("Completlevel", -2147483647 - 1);
+    store.setFloat("Scale_Ratio", 0.1f);
+    store.setFloat("tiny", 1e-30f);
+    store.setBool("IsLocalAppLanguage", true);
+    store.setBool("off", false);
+    store.setInt("key with spaces", 3);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+
+    store.clear();
+    store.open(path());
+    EXPECT_EQ(store.getInt("Completlevel"), -2147483647 - 1);
+    EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.1f) << "floats come back bit for bit";
+    EXPECT_EQ(store.getFloat("tiny"), 1e-30f);
+    EXPECT_TRUE(store.getBool("IsLocalAppLanguage"));
+    EXPECT_FALSE(store.getBool("off", true));
+    EXPECT_EQ(store.getInt("key with spaces"), 3);
+    EXPECT_TRUE(std::holds_alternative<float>(store.values().at("Scale_Ratio")));
+    EXPECT_TRUE(std::holds_alternative<bool>(store.values().at("off")));
+    EXPECT_FALSE(store.has("absent"));
+    EXPECT_FLOAT_EQ(store.getFloat("absent", 2.5f), 2.5f);
+}
+
+// A child writes, flushes and is killed at once; the parent finds the value on disk.
+TEST_F(StoreTest, AFlushedValueSurvivesAKillRightAfter) {
+    store.open(path());
+    store.setInt("before", 1);
+    ASSERT_TRUE(store.flush());
+    for (int sig : {SIGKILL, 0}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            eng::Store& s = eng::Store::get();
+            s.setInt("Completlevel", 2);
+            s.setFloat("Scale_Ratio", 1.25f);
+            bool ok = s.flush();
+            s.setInt("Completlevel", 99);  // written but never flushed: may be lost
+            if (sig) ::raise(sig);
+            ::_exit(ok ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (sig) ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        else ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        store.open(path());
+        EXPECT_EQ(store.getInt("before"), 1);
+        EXPECT_EQ(store.getInt("Completlevel"), 2) << "signal " << sig;
+        EXPECT_EQ(store.getFloat("Scale_Ratio"), 1.25f);
+    }
+}
+
+TEST_F(StoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
+    store.open(path());
+    store.setInt("Completlevel", 1);
+    store.setFloat("Scale_Ratio", 1.5f);
+    ASSERT_TRUE(store.flush());
+    const std::string good = slurp(path());
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated mid-line", good.substr(0, good.size() / 2)},
+        {"truncated before the end line", good.substr(0, good.find("end "))},
+        {"one byte changed", [&] { std::string s = good; s[s.find("1.5")] = '7'; return s; }()},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"text that is not ours", "Completlevel=1\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path() + ".corrupt");
+        { std::ofstream(path(), std::ios::binary) << c.bytes; }
+        eng::clearLog();
+        store.open(path());
+        EXPECT_TRUE(store.values().empty()) << c.what;
+        EXPECT_EQ(store.getInt("Completlevel", 0), 0) << c.what;
+        EXPECT_EQ(slurp(path() + ".corrupt"), c.bytes) << c.what << ": kept aside as .corrupt";
+        EXPECT_FALSE(std::filesystem::exists(path())) << c.what;
+        EXPECT_EQ(countLog("corrupt"), 1) << c.what;
+        // The game goes on: the next write makes a good file again.
+        store.setInt("Completlevel", 1);
+        ASSERT_TRUE(store.flush()) << c.what;
+        store.open(path());
+        EXPECT_EQ(store.getInt("Completlevel"), 1) << c.what;
+    }
+    // A missing file is simply empty: nothing to keep aside, nothing to report.
+    std::filesystem::remove(path());
+    std::filesystem::remove(path() + ".corrupt");
+    eng::clearLog();
+    store.open(path());
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(std::filesystem::exists(path() + ".corrupt"));
+    EXPECT_TRUE(eng::logLines().empty());
+}
+
+TEST_F(StoreTest, AFailedWriteIsLoggedAndThePreviousFileStays) {
+    store.open(path());
+    store.setInt("Completlevel", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string before = slurp(path());
+
+    // A directory where the temporary file should go: fails even for root.
+    std::filesystem::create_directory(path() + ".tmp");
+    store.setInt("Completlevel", 2);
+    eng::clearLog();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(countLog("cannot write"), 1);
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_EQ(store.getInt("Completlevel"), 2) << "the value stays in memory";
+    std::filesystem::remove(path() + ".tmp");
+
+    // A parent that is a regular file: nothing can be created beneath it.
+    std::string blocked = file("plain", "x") ;
+    store.open((dir_ / blocked / "store").string());
+    store.setBool("x", true);
+    eng::clearLog();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(countLog("cannot write"), 1);
+}
+
+TEST(StorePath, DefaultFollowsXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    EXPECT_EQ(eng::Store::defaultPath(), "/xdg/data/mivolune/store");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+    EXPECT_EQ(eng::Store::defaultPath(), std::string(std::getenv("HOME")) + "/.local/share/mivolune/store");
+    if (oldXdg) ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace enginetest

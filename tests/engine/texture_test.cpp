@@ -1,0 +1,168 @@
+// Sprites and the texture cache: sharing, purge and reload, the placeholder, and what a
+// sprite hands the renderer.
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using eng::Rect;
+
+class Textures : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::Director::get().setRenderer(&rec);
+    }
+    void TearDown() override {
+        eng::Director::get().setRenderer(nullptr);
+        EngineTest::TearDown();
+    }
+    // Draws `n` on its own and returns its vertices.
+    std::vector<eng::Vertex> drawOne(eng::Node* n) {
+        rec.calls.clear();
+        n->visit(rec, eng::Affine());
+        if (rec.calls.empty()) return {};
+        EXPECT_EQ(rec.calls.size(), 1u);
+        return rec.calls[0].v;
+    }
+    RecordingRenderer rec;
+};
+
+TEST_F(Textures, CacheSharesThenPurgeDropsEntriesButNotLiveTextures) {
+    png("a.png", 16, 8);
+    auto& cache = eng::TextureCache::get();
+    const int loads = cache.loadCount();
+    eng::Sprite* s1 = eng::Sprite::create("a.png");
+    eng::Sprite* s2 = eng::Sprite::create("a.png");
+    EXPECT_EQ(s1->getTexture(), s2->getTexture());
+    EXPECT_EQ(cache.loadCount() - loads, 1);
+    EXPECT_EQ(s1->getContentSize(), eng::Size(16, 8));
+
+    eng::RefPtr<eng::Sprite> keep(s1);
+    eng::Texture* old = s1->getTexture();
+    cache.purge();
+    EXPECT_FALSE(cache.contains("a.png"));
+    EXPECT_EQ(s1->getTexture(), old) << "the sprite keeps its image";
+    EXPECT_EQ(old->pixelWidth(), 16);
+
+    eng::Sprite* s3 = eng::Sprite::create("a.png");
+    EXPECT_EQ(cache.loadCount() - loads, 2) << "the next request loads from disk again";
+    EXPECT_NE(s3->getTexture(), old);
+    eng::Sprite::create("a.png");
+    EXPECT_EQ(cache.loadCount() - loads, 2);
+
+    // A recreated surface re-uploads every live texture, the purged one too.
+    int before = rec.uploads;
+    eng::gpu::invalidateStateCache();
+    eng::gpu::reloadDefaultShaders();
+    eng::gpu::initDrawPrimitives();
+    EXPECT_EQ(rec.uploads - before, 2);
+    EXPECT_GE(eng::gpu::reloadCount(), 1);
+}
+
+TEST_F(Textures, MissingOrUndecodableImageIsACheckerWithOneLogLine) {
+    file("broken.png", "this is not a png");
+    for (const char* name : {"nowhere.png", "broken.png"}) {
+        eng::Sprite* s = eng::Sprite::create(name);
+        eng::Texture* t = s->getTexture();
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->isPlaceholder()) << name;
+        EXPECT_EQ(s->getContentSize(), eng::Size(64, 64)) << name;
+        const auto& px = t->rgba();
+        ASSERT_EQ(px.size(), 64u * 64u * 4u);
+        EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{255, 0, 255, 255})) << "magenta";
+        size_t white = (0 * 64 + 8) * 4;  // the next cell along
+        EXPECT_EQ((std::vector<int>{px[white], px[white + 1], px[white + 2]}), (std::vector<int>{255, 255, 255}));
+        eng::Sprite::create(name);
+        eng::TextureCache::get().purge();
+        eng::Sprite::create(name);
+        EXPECT_EQ(countLog(name), 1) << "one line per file name";
+    }
+}
+
+TEST_F(Textures, SubRectangleIsClippedToTheImage) {
+    png("sheet.png", 64, 32);
+    eng::Sprite* s = eng::Sprite::create("sheet.png");
+    s->setAnchorPoint(eng::Vec2(0, 0));
+    s->setPosition(0, 0);
+    rec.view = eng::Affine();  // identity: vertices in node space, y up
+
+    struct Case {
+        const char* what;
+        Rect rect;
+        float x0, y0, x1, y1;  // expected quad in node space
+        float u0, v0, u1, v1;
+    } cases[] = {
+        {"inside", Rect(16, 8, 32, 16), 0, 0, 32, 16, 0.25f, 0.25f, 0.75f, 0.75f},
+        {"hanging off the right and top", Rect(48, -8, 32, 24), 0, 0, 16, 16, 0.75f, 0, 1, 0.5f},
+        {"hanging off the left and bottom", Rect(-10, 20, 20, 20), 10, 8, 20, 20, 0, 0.625f, 10 / 64.f, 1},
+    };
+    for (const Case& c : cases) {
+        s->setTextureRect(c.rect);
+        EXPECT_EQ(s->getContentSize(), c.rect.size) << c.what;
+        auto v = drawOne(s);
+        ASSERT_EQ(v.size(), 6u) << c.what;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        float u0 = 9, v0 = 9, u1 = -9, v1 = -9;
+        for (auto& p : v) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            u0 = std::min(u0, p.u), u1 = std::max(u1, p.u), v0 = std::min(v0, p.v), v1 = std::max(v1, p.v);
+        }
+        EXPECT_NEAR(x0, c.x0, 1e-4) << c.what;
+        EXPECT_NEAR(y0, c.y0, 1e-4) << c.what;
+        EXPECT_NEAR(x1, c.x1, 1e-4) << c.what;
+        EXPECT_NEAR(y1, c.y1, 1e-4) << c.what;
+        EXPECT_NEAR(u0, c.u0, 1e-6) << c.what;
+        EXPECT_NEAR(v0, c.v0, 1e-6) << c.what;
+        EXPECT_NEAR(u1, c.u1, 1e-6) << c.what;
+        EXPECT_NEAR(v1, c.v1, 1e-6) << c.what;
+    }
+    s->setTextureRect(Rect(100, 0, 10, 10));
+    EXPECT_TRUE(drawOne(s).empty()) << "wholly outside: nothing drawn";
+    s->setTexture("sheet.png");
+    EXPECT_EQ(s->getTextureRect().size, eng::Size(64, 32)) << "a new image resets the rectangle";
+}
+
+TEST_F(Textures, FlipTintOpacityAndVisibility) {
+    png("p.png", 10, 10);
+    rec.view = eng::Affine();
+    eng::Sprite* s = eng::Sprite::create("p.png");
+    s->setAnchorPoint(eng::Vec2(0, 0));
+    s->setColor(eng::Color3B(10, 20, 30));
+    s->setOpacity(300);
+    EXPECT_EQ(s->getOpacity(), 255);
+    s->setOpacity(77);
+    auto uAt = [](const std::vector<eng::Vertex>& v, float x, float y) {
+        for (auto& p : v)
+            if (std::fabs(p.x - x) < 1e-4 && std::fabs(p.y - y) < 1e-4) return std::make_pair(p.u, p.v);
+        return std::make_pair(-1.f, -1.f);
+    };
+    auto v = drawOne(s);
+    ASSERT_EQ(v.size(), 6u);
+    for (auto& p : v) EXPECT_EQ((std::vector<int>{p.r, p.g, p.b, p.a}), (std::vector<int>{10, 20, 30, 77}));
+    EXPECT_EQ(uAt(v, 0, 10), std::make_pair(0.f, 0.f)) << "top-left of the image at the top-left corner";
+    s->setFlippedX(true);
+    EXPECT_EQ(uAt(drawOne(s), 0, 10), std::make_pair(1.f, 0.f));
+    s->setFlippedY(true);
+    EXPECT_EQ(uAt(drawOne(s), 0, 10), std::make_pair(1.f, 1.f));
+
+    // z < 0 draws before the parent's own content; hidden subtrees draw nothing.
+    png("q.png", 4, 4);
+    eng::Sprite* back = eng::Sprite::create("q.png");
+    eng::Sprite* front = eng::Sprite::create("q.png");
+    eng::Sprite* hidden = eng::Sprite::create("q.png");
+    hidden->addChild(eng::Sprite::create("q.png"));
+    hidden->setVisible(false);
+    s->addChild(front, 1);
+    s->addChild(back, -1);
+    s->addChild(hidden, 2);
+    rec.calls.clear();
+    s->visit(rec, eng::Affine());
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[0].texture, back->getTexture());
+    EXPECT_EQ(rec.calls[1].texture, s->getTexture());
+    EXPECT_EQ(rec.calls[2].texture, front->getTexture());
+}
+
+}  // namespace
+}  // namespace enginetest
