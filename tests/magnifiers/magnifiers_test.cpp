@@ -171,7 +171,7 @@ TEST_F(BloodSample, LastGermCompletesInTheSameTouchAndPhaseOneFollows) {
 
 TEST_F(BloodSample, LensFollowsTheFingerAndShowsWhatItCovers) {
     zoom_view1* z = open();
-    const Vec2 p(373, 320);  // cell 6's spot, far from every germ
+    const Vec2 p(100, 60);  // the glass covers cell 5's spot and no germ's
     press(p);
     EXPECT_EQ(z->glass->getPosition(), Vec2(p.x - 13, p.y));
     EXPECT_EQ(z->lens_frame->getPosition(), Vec2(p.x - 5, p.y));
@@ -183,7 +183,8 @@ TEST_F(BloodSample, LensFollowsTheFingerAndShowsWhatItCovers) {
     EXPECT_FLOAT_EQ(w.origin.y, 171 + 700 - p.y);
     EXPECT_FLOAT_EQ(w.size.width, 260);
     EXPECT_FLOAT_EQ(w.size.height, 230);
-    EXPECT_EQ(z->cells[5]->getLocalZOrder(), 1) << "cell 6 shows above the backdrop";
+    for (int i = 0; i < zoom_view1::kCells; ++i)
+        EXPECT_EQ(z->cells[i]->getLocalZOrder(), i == 4 ? 1 : -1) << "only cell 5 shows, cell " << i + 1;
 
     // Over a germ every cell hides, the germ shows.
     move(germAt(z, 2));
