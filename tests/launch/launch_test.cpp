@@ -1,6 +1,6 @@
 // The surface entry, the launch hook and its stored keys, display classes, language
 // numbers, the background and foreground hooks, and the game's globals.
-#include <regex>
+#include <cctype>
 
 #include "SplashScreen.h"
 #include "launch_fixture.h"
@@ -113,7 +113,11 @@ TEST_F(LaunchTest, StoredLanguageChoiceDecidesLanguageIDAndHandsOverTheCodeTwice
         EXPECT_EQ(c.calls, bridgeCalls());
         EXPECT_TRUE(logHas("id2 = " + std::to_string(c.languageID)));
     }
-    EXPECT_TRUE(std::regex_match(kAnalyticsPropertyId, std::regex("UA-[0-9]{8}-[0-9]"))) << kAnalyticsPropertyId;
+    // "UA-" + 8 digits + "-" + 1 digit.
+    const std::string id = kAnalyticsPropertyId;
+    bool wellFormed = id.size() == 13 && id.compare(0, 3, "UA-") == 0 && id[11] == '-';
+    for (size_t i : {3, 4, 5, 6, 7, 8, 9, 10, 12}) wellFormed = wellFormed && i < id.size() && std::isdigit((unsigned char)id[i]);
+    EXPECT_TRUE(wellFormed) << id;
 }
 
 TEST_F(LaunchTest, EveryLaunchOverwritesAndFlushesScaleRatioAndAdGravity) {
