@@ -76,29 +76,27 @@ private:
 };
 
 // --- moves and jumps ---
-// Moves add their change each frame, so a move and another motion on the same node
-// combine; alone, a move ends exactly at its target.
+// A move sets the position from where it started: "to" always ends at its target, and
+// of two moves on one node the one run later wins.
 
 class MoveByAction : public Action {
 public:
     MoveByAction(float d, Vec2 by) : Action(d), delta_(by) {}
     void start(Node* t) override {
         Action::start(t);
-        start_ = prev_ = t->getPosition();
+        start_ = t->getPosition();
     }
     void update(float t) override {
-        if (!target_) return;
-        Vec2 cur = target_->getPosition();
-        start_ = start_ + (cur - prev_);
-        Vec2 p = position(t);
-        target_->setPosition(p);
-        prev_ = p;
+        if (target_) target_->setPosition(position(t));
     }
     Action* clone() const override { return autoreleased(new MoveByAction(duration_, delta_)); }
 
 protected:
-    virtual Vec2 position(float t) const { return start_ + delta_ * t; }
-    Vec2 delta_, start_, prev_;
+    virtual Vec2 position(float t) const {
+        if (t == 1) return start_ + delta_;  // exact landing
+        return start_ + delta_ * t;
+    }
+    Vec2 delta_, start_;
 };
 
 class MoveToAction : public MoveByAction {

@@ -155,8 +155,11 @@ Affine Node::nodeToParent() const {
         m.a = scaleX_;
         m.d = scaleY_;
     } else {
-        float s, c;
-        sinCosDeg(rotation_, &s, &c);
+        if (rotation_ != trigFor_) {
+            sinCosDeg(rotation_, &sin_, &cos_);
+            trigFor_ = rotation_;
+        }
+        float s = sin_, c = cos_;
         float tx = skewX_ == 0 ? 0.f : std::tan(skewX_ * float(kPi) / 180.f);
         float ty = skewY_ == 0 ? 0.f : std::tan(skewY_ * float(kPi) / 180.f);
         // Scale, then skew, then a clockwise rotation (y up).

@@ -124,6 +124,7 @@ TEST_F(Actions, EndValuesAreExactThroughEases) {
     step(10);
     EXPECT_GT(node->getOpacity(), 150);
     EXPECT_LT(node->getOpacity(), 255);
+    node->setPosition(-50, -50);  // moved by hand mid-way: the move still ends at its target
     step(20);
     EXPECT_EQ(node->getOpacity(), 150);
     EXPECT_EQ(node->getPosition(), Vec2(412.5f, 300));

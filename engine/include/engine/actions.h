@@ -8,6 +8,8 @@
 // order on the frame their time comes. Rotate-to turns the shorter way: the difference
 // from the current angle, taken modulo 360, is normalised into [-180, 180]. A jump's
 // height is a parabola per hop: offset = height * 4 * f * (1 - f), f the hop fraction.
+// Moves and jumps set the position from where they started, so a move-to always ends at
+// its target; of two moves on one node at once, the one run later wins.
 //
 // Every create() returns an autoreleased action; run it on a node with Node::runAction.
 // An action object runs on one node at a time.

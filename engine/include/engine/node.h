@@ -155,6 +155,9 @@ private:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
+    // sin and cos of the last rotation seen: a frame's transforms skip the trig for
+    // nodes whose angle hasn't changed.
+    mutable float trigFor_ = 0, sin_ = 0, cos_ = 1;
 };
 
 }  // namespace eng
