@@ -169,13 +169,18 @@ def main():
         sys.exit("generate.py: %d assets failed" % len(failures))
 
     if not a.names:
-        # Drop files of recipes that no longer exist, so the folder is exactly the manifest.
-        known = set(registry.RECIPES) | {"manifest.json", "reach.json", ".cache"}
-        for f in os.listdir(out):
-            if f not in known:
-                p = os.path.join(out, f)
-                if os.path.isfile(p):
-                    os.unlink(p)
+        # Remove what an earlier run generated for recipes that are gone. Only our own
+        # files: the folder is also CMake's binary dir for assets/ and holds its files.
+        listing = os.path.join(out, ".cache", "generated.json")
+        try:
+            before = set(json.load(open(listing, encoding="utf-8")))
+        except (OSError, ValueError):
+            before = set()
+        for f in sorted(before - set(registry.RECIPES)):
+            p = os.path.join(out, f)
+            if os.path.isfile(p):
+                os.unlink(p)
+        _write_json(listing, sorted(registry.RECIPES))
         manifest = {"assets": [entries[n] for n in sorted(entries)]}
         _write_json(os.path.join(out, "manifest.json"), manifest)
         _write_json(os.path.join(out, "reach.json"), reach.table())

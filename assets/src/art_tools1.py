@@ -210,7 +210,7 @@ def probe(c, cx, cy, s, cable=True):
 def probe_tray(cv):
     c = cv.ctx
     card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(LAVENDER, 0.5), 24)
-    probe(c, cv.w / 2, cv.h / 2 - 2, 0.78)
+    probe(c, cv.w / 2 - 6, cv.h / 2 - 8, 0.62)
 
 
 def probe_use(cv):
@@ -251,7 +251,7 @@ def scanner_use(cv):
     bx, by = pts[-1]
     rrect(c, bx - 50, by, 100, 70, 14)
     paint(c, shaded(lighter(ORANGE, 0.3), by, by + 70), OUTLINE, 5)
-    scanner_head(c, px, py, 1.3)
+    scanner_head(c, px, py, 1.0)
 
 
 def heart_display(cv, k):

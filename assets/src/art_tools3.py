@@ -115,7 +115,7 @@ def scissor_thumb(cv):
 
 
 def scissor_piece(cv, part):
-    scissors(cv.ctx, cv.w / 2 + 28, cv.h / 2 - 12, 0.95, part)
+    scissors(cv.ctx, cv.w / 2 + 2, cv.h / 2, 0.85, part)
 
 
 def band_aid(c, cx, cy, w, h, rot=0.0):

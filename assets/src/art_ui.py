@@ -163,7 +163,7 @@ def title(cv):
     paint(c, shaded(PINK, 40, h - 30), OUTLINE, 7)
     rrect(c, 44, 52, w - 88, h - 96, 50)
     paint(c, None, WHITE, 4)
-    text(c, "Mivolune", w / 2, h * 0.42, 92, WHITE, OUTLINE, 14)
+    text(c, "Mivolune", w / 2, h * 0.42, 78, WHITE, OUTLINE, 13)
     text(c, "Hall", w / 2, h * 0.76, 70, YELLOW, OUTLINE, 12)
     heart_path(c, 78, 62, 34)
     paint(c, ROSE, OUTLINE, 5)

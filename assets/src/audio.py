@@ -12,7 +12,9 @@ import subprocess
 RATE = 44100
 
 # peak targets in dBFS by role
-PEAK = {"voice": -1.5, "effect": -3.0, "ambience": -10.0, "music": -6.0}
+PEAK = {"voice": -1.5, "effect": -5.0, "ambience": -14.0, "music": -6.0}
+# continuous sounds carry far more energy per peak than beeps and drips
+DRONE_PEAK = -19.0
 
 
 def run(cmd, **kw):
@@ -76,12 +78,12 @@ def peak_db(path):
     return 20 * math.log10(max(p, 1e-9))
 
 
-def finish(wav, mp3, work, role, loop=False, fade=0.004):
+def finish(wav, mp3, work, role, loop=False, fade=0.004, peak=None):
     """Normalise, fade the ends (loops: to zero so they join without a click), encode.
 
     Returns the manifest fields (duration, role, loop).
     """
-    target = PEAK[role]
+    target = PEAK[role] if peak is None else peak
     dur = duration(wav)
     norm = os.path.join(work, "norm.wav")
     f = min(fade, dur / 4)

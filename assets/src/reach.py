@@ -15,7 +15,7 @@ SIZES = {
     "phase_1_Glass.png": (46, 120),
     "phase_1_Cream_Bottle_use.png": (110, 230),
     "phase_1_Bionuclear_use.png": (110, 150),
-    "phase_1_Scanner_use.png": (300, 460),
+    "phase_1_Scanner_use.png": (320, 500),
     "phase_2_Body.png": (240, 180),
     "phase_2_Wire.png": (460, 200),
     "phase_2_Thermometert.png": (200, 220),

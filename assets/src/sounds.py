@@ -49,11 +49,11 @@ def voice(mp3, work, who, text):
     out = os.path.join(work, "voice.wav")
     if who == MOTHER:
         # warm and clear: a touch slower, gentle compression so it carries over music
-        sox(raw, out, "tempo", "-s", 0.97, "compand", "0.02,0.2", "6:-60,-40,-20", -3, -90, 0.05,
+        sox(raw, out, "tempo", "-s", 0.97, "compand", "0.01,0.2", "6:-70,-70,-40,-24,-20,-11,0,-5", -2, -90, 0.05,
             "pad", 0.05, 0.12)
     else:
         # higher and brighter for the narrator's, a child's, voice
-        sox(raw, out, "pitch", 420, "tempo", "-s", 1.04, "compand", "0.02,0.2", "6:-60,-40,-20", -3, -90, 0.05,
+        sox(raw, out, "pitch", 420, "tempo", "-s", 1.04, "compand", "0.01,0.2", "6:-70,-70,-40,-24,-20,-11,0,-5", -2, -90, 0.05,
             "pad", 0.05, 0.12)
     info = finish(out, mp3, work, "voice")
     info["speaker"] = who
@@ -86,6 +86,13 @@ def noise(work, name, dur, color="pinknoise", band=None, gain=0, fade_in=0.01, f
     return synth(P(work, name), dur, color, effects=fx)
 
 
+def lead(work, name, src, t=0.02):
+    """A little silence before a sound that opens a loop, so the loop starts quiet."""
+    out = P(work, name)
+    sox(src, out, "pad", t, 0)
+    return out
+
+
 def loop_pad(work, name, src, length):
     """Pad or trim a segment to exactly `length` seconds, for whole-cycle loops."""
     out = P(work, name)
@@ -110,15 +117,15 @@ def fx_heartbeat(mp3, work):
 
 def fx_ecg_beep(mp3, work):
     beep = tone(work, "b", 0.11, "sine 988", 0, 0.004, 0.06)
-    wav = loop_pad(work, "ecg", beep, 0.75)
+    wav = loop_pad(work, "ecg", lead(work, "bl", beep), 0.75)
     return finish(wav, mp3, work, "ambience", loop=True)
 
 
 def fx_clock(mp3, work):
     tick = noise(work, "tick", 0.03, "whitenoise", (3000, 2), 0, 0.001, 0.028)
     tock = noise(work, "tock", 0.03, "whitenoise", (1800, 2), -2, 0.001, 0.028)
-    a = loop_pad(work, "a", tick, 0.5)
-    b = loop_pad(work, "b", tock, 0.5)
+    a = loop_pad(work, "a", lead(work, "ta", tick), 0.5)
+    b = loop_pad(work, "b", lead(work, "tb", tock), 0.5)
     wav = concat(P(work, "clock"), [a, b])
     return finish(wav, mp3, work, "effect", loop=True)
 
@@ -229,15 +236,15 @@ def fx_hum(mp3, work):
                 effects=["tremolo", 1.5, 30, "gain", -6])
     air = noise(work, "air", 2.0, "pinknoise", (2000, 0.7), -24, 0.02, 0.02)
     wav = mix(P(work, "h"), [hum, air])
-    return finish(wav, mp3, work, "ambience", loop=True, fade=0.01)
+    return finish(wav, mp3, work, "ambience", loop=True, fade=0.01, peak=audio.DRONE_PEAK)
 
 
 def fx_reading(mp3, work):
     """Thermometer reading: quick soft beeps; loops."""
     b = tone(work, "b", 0.07, "sine 1760", 0, 0.003, 0.04)
-    one = loop_pad(work, "one", b, 0.3)
+    one = loop_pad(work, "one", lead(work, "bl", b), 0.3)
     wav = concat(P(work, "r"), [one, one, one, one])
-    return finish(wav, mp3, work, "ambience", loop=True)
+    return finish(wav, mp3, work, "ambience", loop=True, peak=-15.0)
 
 
 def fx_machine_on(mp3, work):

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Checks the generated assets with tools independent of the game's decoders.
+
+    check_assets.py ASSET_DIR SOURCE_DIR
+
+Fails when a required name or a name quoted in Classes/ is missing, when a file does not
+decode (cairo, ImageMagick, sox, plistlib), when a sound peaks above -1 dBFS, or when
+regenerating a sample of assets does not give the same bytes (determinism, stale cache).
+"""
+import hashlib
+import json
+import os
+import plistlib
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ASSETS, SOURCE = sys.argv[1], sys.argv[2]
+MANIFEST = {a["name"]: a for a in json.load(open(os.path.join(ASSETS, "manifest.json"), encoding="utf-8"))["assets"]}
+
+
+def sox_stat(path):
+    r = subprocess.run(["sox", path, "-n", "stat"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = r.stderr.decode(errors="replace")
+    if r.returncode != 0:
+        raise AssertionError("%s does not decode: %s" % (path, out[-300:]))
+    vals = dict(re.findall(r"^([A-Za-z ()]+?):\s+([-\d.]+)", out, re.M))
+    return float(vals["Length (seconds)"]), max(abs(float(vals["Maximum amplitude"])),
+                                                abs(float(vals["Minimum amplitude"])))
+
+
+class Names(unittest.TestCase):
+    def test_required_and_quoted_names_are_generated(self):
+        required = [l.rstrip("\n") for l in open(os.path.join(SOURCE, "assets", "required.txt"), encoding="utf-8")
+                    if l.strip() and not l.startswith("#")]
+        quoted = set()
+        classes = os.path.join(SOURCE, "Classes")
+        if os.path.isdir(classes):
+            lit = re.compile(r'"((?:[^"\\\n]|\\.)*\.(?:png|jpe?g|mp3|plist))"')
+            for f in os.listdir(classes):
+                if f.endswith((".cpp", ".h")):
+                    quoted.update(lit.findall(open(os.path.join(classes, f), encoding="utf-8", errors="replace").read()))
+        missing = [n for n in required if n not in MANIFEST]
+        for n in sorted(quoted):
+            if "%d" in n:
+                if not any(n.replace("%d", str(k), 1) in MANIFEST for k in range(31)):
+                    missing.append(n)
+            elif "%" not in n and n not in MANIFEST:
+                missing.append(n)
+        self.assertEqual(missing, [])
+        # the folder holds exactly what the manifest lists
+        on_disk = {f for f in os.listdir(ASSETS) if f.endswith((".png", ".jpeg", ".jpg", ".mp3", ".plist"))}
+        self.assertEqual(on_disk ^ set(MANIFEST), set())
+
+
+class Decoding(unittest.TestCase):
+    def test_images(self):
+        import cairo
+        for n, a in MANIFEST.items():
+            if a["kind"] != "image":
+                continue
+            p = os.path.join(ASSETS, n)
+            if n.endswith(".png"):
+                s = cairo.ImageSurface.create_from_png(p)
+                size = (s.get_width(), s.get_height())
+            else:
+                r = subprocess.run(["identify", "-format", "%w %h", p], stdout=subprocess.PIPE, check=True)
+                size = tuple(int(v) for v in r.stdout.split())
+            self.assertEqual(size, (a["width"], a["height"]), n)
+
+    def test_sounds_decode_and_never_clip(self):
+        for n, a in MANIFEST.items():
+            if a["kind"] != "sound":
+                continue
+            length, peak = sox_stat(os.path.join(ASSETS, n))
+            self.assertAlmostEqual(length, a["duration"], delta=0.12, msg=n)
+            self.assertLessEqual(peak, 10 ** (-1 / 20), n + " peaks above -1 dBFS")
+
+    def test_particle_descriptions(self):
+        for n, a in MANIFEST.items():
+            if a["kind"] != "plist":
+                continue
+            with open(os.path.join(ASSETS, n), "rb") as f:
+                d = plistlib.load(f)
+            self.assertIn(d["textureFileName"], MANIFEST, n)
+            self.assertIn(d["emitterType"], (0, 1), n)
+            self.assertTrue(d["duration"] == -1 or d["duration"] > 0, n)
+            # a burst must emit something before it stops
+            rate = d["maxParticles"] / d["particleLifespan"]
+            if d["duration"] > 0:
+                self.assertGreaterEqual(rate * d["duration"], 5, n)
+
+
+class Determinism(unittest.TestCase):
+    SAMPLE = ["mface.png", "meye_ani_L_15.png", "blips_6.png", "phase_1_tomy bg.png", "black.jpeg",
+              "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3",
+              "MAIN SCREEN.mp3"]
+
+    def test_regenerating_gives_the_same_bytes(self):
+        gen = os.path.join(SOURCE, "assets", "generate.py")
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run([sys.executable, gen, "--out", out, "--quiet"] + self.SAMPLE, check=True)
+            for n in self.SAMPLE:
+                fresh = hashlib.sha256(open(os.path.join(out, n), "rb").read()).hexdigest()
+                built = hashlib.sha256(open(os.path.join(ASSETS, n), "rb").read()).hexdigest()
+                self.assertEqual(fresh, built, n + " differs when made again")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
