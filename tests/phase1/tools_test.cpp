@@ -1,0 +1,308 @@
+// Phase 1's five tools: pick-up, drag, target, release, drop-out, finishing routines and
+// the hand-overs to the two magnifiers.
+#include <string>
+
+#include "level_screen.h"
+#include "mom_character.h"
+#include "phase1/phase1_fixture.h"
+#include "zoom_view1.h"
+#include "zoom_view2.h"
+
+using namespace eng;
+
+namespace {
+
+class Tools : public Phase1Fixture {
+protected:
+    void restart() {
+        TearDown();
+        SetUp();
+    }
+    void go(Scene* scene) {
+        Director::get().replaceScene(scene);
+        step();
+    }
+
+    // The finger point that brings the held stethoscope (drawn 280 points left of the
+    // finger) over its target at (459, 470) while staying left of the drop-out at x 550.
+    Vec2 stethReach(level_1* l) {
+        const float half = l->stethoscope_use->getContentSize().width / 2;
+        const float x = 459 + 280 - half + 2;
+        EXPECT_LE(x, 550) << "phase_1_Stethoscope_use.png is " << 2 * half
+                          << " points wide; at least 378 are needed to reach the chest from x <= 550";
+        return Vec2(std::min(x, 550.f), 470);
+    }
+};
+
+TEST_F(Tools, StethoscopeListensToTheHeartThenGoesBackToTheTray) {
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    const Vec2 finger = stethReach(l);
+
+    for (int use = 1; use <= 2; ++use) {
+        Audio::get().clearTrace();
+        const Vec2 from = screenCentre(l->stethoscope);
+        press(from);
+        EXPECT_EQ(l->steth_state, 1);
+        EXPECT_TRUE(l->stethoscope_use->isVisible());
+        EXPECT_EQ(effectCount("check my heart beats.mp3"), 1) << "use " << use;
+        for (int i = 1; i <= 8; ++i) move(from + (finger - from) * (i / 8.f));
+        ASSERT_TRUE(l->steth_done) << "use " << use;
+        EXPECT_EQ(tool1used, 1);
+        EXPECT_TRUE(l->tickShown(1));
+        EXPECT_EQ(l->popup_button->getOpacity(), 150);
+        expectAt(l->stethoscope_use, 203, 372, "stethoscope on the chest");
+        EXPECT_EQ(effectCount("heart beat machine.mp3", true), 1);
+        ASSERT_NE(l->heart_emitter, nullptr);
+        expectAt(l->heart_emitter, 459, 470, "heart burst");
+        EXPECT_EQ(l->heart_emitter->getLocalZOrder(), 1000);
+        for (Sprite* s : {l->syringe, l->gel_bottle, l->probe, l->scanner}) EXPECT_EQ(s->getOpacity(), 150);
+        release(finger);
+        EXPECT_TRUE(l->steth_done) << "a release at the target keeps it there";
+
+        runFor(2.45f);  // stoptool1
+        ASSERT_NE(l->star_emitter, nullptr);
+        expectAt(l->star_emitter, 459, 470, "star burst");
+        EXPECT_EQ(l->popup_button->getOpacity(), 255);
+        EXPECT_EQ(l->probe->getOpacity(), 150) << "tray back to idle: no gel yet";
+        EXPECT_EQ(l->syringe->getOpacity(), 255);
+        runFor(0.8f);
+        expectAt(l->stethoscope, 90, 190, "stethoscope back on the tray");
+        EXPECT_TRUE(l->stethoscope->isVisible());
+        EXPECT_FLOAT_EQ(l->stethoscope->getScale(), 1);
+        EXPECT_FALSE(l->stethoscope_use->isVisible());
+        EXPECT_FALSE(l->level_complete);
+    }
+}
+
+TEST_F(Tools, ScannerAsTheLastToolCompletesThePhase) {
+    tool1 = tool2 = tool3 = tool4 = 1;
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    ASSERT_FALSE(l->level_complete);
+
+    const Vec2 finger(419.5f, 300.5f);  // the scanner is drawn 100 right of and 200 below it
+    dragTo(screenCentre(l->scanner), finger);
+    ASSERT_TRUE(l->scanner_done);
+    EXPECT_EQ(tool5used, 1);
+    EXPECT_EQ(effectCount("9.ECG Beep.mp3", true), 1);
+    EXPECT_TRUE(l->ecg_monitor->isVisible());
+    release(finger);
+    runFor(3.5f);
+    EXPECT_FALSE(l->level_complete);
+    runFor(0.7f);
+    EXPECT_TRUE(l->level_complete);
+    EXPECT_EQ(Store::get().getInt("Completlevel", 0), 1);
+    EXPECT_EQ(l->scanner_state, 500);
+    ASSERT_NE(l->star_emitter, nullptr);
+    expectAt(l->star_emitter, 413, 315, "star burst");
+    EXPECT_FALSE(l->ecg_monitor->isVisible()) << "the monitor's four frames are over";
+}
+
+TEST_F(Tools, ProbeOnlyAfterTheGelAndSonographyNeedsFreshGel) {
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->probe->getOpacity(), 150);
+    tap(screenCentre(l->probe));
+    EXPECT_EQ(l->probe_state, 0) << "no gel yet";
+
+    // The gel bottle follows the finger onto the belly; a tap on the tube squeezes it.
+    const Vec2 belly(361.05f, 398.05f);
+    dragTo(screenCentre(l->gel_bottle), belly);
+    ASSERT_TRUE(l->gel_done);
+    release(belly);
+    const Vec2 tube = screenCentre(l->tube_zone);
+    tap(tube);
+    EXPECT_TRUE(jeltoolused);
+    EXPECT_EQ(tool3used, 1);
+    EXPECT_TRUE(l->tickShown(3));
+    EXPECT_TRUE(l->belly_gel->isVisible());
+    EXPECT_EQ(l->gel_bottle->getOpacity(), 150);
+    EXPECT_EQ(l->probe->getOpacity(), 255);
+    tap(tube);
+    EXPECT_EQ(effectCount("5.Tube Squeeze.mp3"), 1) << "a second squeeze does nothing";
+    runFor(1.7f);
+    ASSERT_NE(l->star_emitter, nullptr);
+    expectAt(l->star_emitter, 361, 398, "gel star burst");
+
+    // The probe is drawn 40 left of and 100 below the finger.
+    const Vec2 finger(399.5f, 415.5f);
+    dragTo(screenCentre(l->probe), finger);
+    EXPECT_TRUE(l->probe_done);
+    EXPECT_EQ(tool4used, 1);
+    step();
+    zoom_view2* z = layer<zoom_view2>();
+    ASSERT_NE(z, nullptr) << "the sonography opens at once";
+    EXPECT_FALSE(jeltoolused);
+
+    const Vec2 backButton = screenCentre(z->back_button);
+    press(backButton);
+    EXPECT_TRUE(z->leaving);
+    release(backButton);
+    runFor(0.2f);
+    level_1* after = layer<level_1>();
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->tickShown(3));
+    EXPECT_TRUE(after->tickShown(4));
+    EXPECT_FALSE(after->belly_gel->isVisible());
+    EXPECT_EQ(after->gel_bottle->getOpacity(), 255);
+    EXPECT_EQ(after->probe->getOpacity(), 150);
+    EXPECT_FALSE(sonography_complete) << "its star burst was due on the next frame";
+    ASSERT_NE(after->star_emitter, nullptr);
+    expectAt(after->star_emitter, 359, 315, "sonography star burst");
+}
+
+TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    const Vec2 arm(257.5f, 312.5f);
+    dragTo(screenCentre(l->syringe), arm);
+    ASSERT_TRUE(l->syringe_done);
+    EXPECT_FLOAT_EQ(l->barrel->getRotation(), 120);
+    expectAt(l->barrel, 163, 471, "barrel in the arm");
+    EXPECT_TRUE(l->hand_plunger->isVisible());
+    EXPECT_TRUE(l->mom->isScheduled("SadExpression"));
+    EXPECT_EQ(effectCount("ahha injection i hate then.mp3"), 1);
+    release(arm);
+
+    tap(screenCentre(l->arm_zone));
+    EXPECT_FALSE(l->isTouchEnabled());
+    EXPECT_EQ(l->plunger_pulled, 1);
+    runFor(1.05f);
+    EXPECT_EQ(tool2used, 1);
+    EXPECT_TRUE(l->tickShown(2));
+    EXPECT_TRUE(l->blood_tray->isVisible());
+    runFor(2.0f);
+    zoom_view1* z = layer<zoom_view1>();
+    ASSERT_NE(z, nullptr) << "the blood sample opens 3 s after the tap";
+    EXPECT_TRUE(injectionused);
+    EXPECT_EQ(tool2, 1);
+
+    z->levelchange();
+    runFor(1.1f);
+    level_1* back = layer<level_1>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->syringe->getOpacity(), 150);
+    EXPECT_TRUE(back->tickShown(2));
+    Audio::get().clearTrace();
+    tap(screenCentre(back->syringe));
+    EXPECT_EQ(back->syringe_once, 0) << "the sample is taken: no pick-up";
+    EXPECT_EQ(effectCount("Select Button.mp3"), 0);
+    runFor(0.5f);
+    EXPECT_TRUE(injection_complete) << "the burst waits 1.8 s after creation";
+    runFor(0.3f);
+    EXPECT_FALSE(injection_complete);
+    ASSERT_NE(back->star_emitter, nullptr);
+    expectAt(back->star_emitter, 255, 378, "blood sample star burst");
+
+    // A tray refresh and a later return keep it dimmed; the selection screen opens it again.
+    press(screenCentre(back->stethoscope));
+    move(Vec2(600, 300));  // drop-out: tray to idle
+    EXPECT_EQ(back->syringe->getOpacity(), 150);
+    release(Vec2(600, 300));
+    go(zoom_view2::scene());
+    tap(screenCentre(layer<zoom_view2>()->back_button));
+    runFor(0.2f);
+    ASSERT_NE(layer<level_1>(), nullptr);
+    EXPECT_EQ(layer<level_1>()->syringe->getOpacity(), 150);
+    go(level_screen::scene());
+    go(level_1::scene());
+    EXPECT_EQ(layer<level_1>()->syringe->getOpacity(), 255);
+}
+
+TEST_F(Tools, DragsPastTheirLimitsGoBackToTheTray) {
+    struct Case {
+        const char* tool;
+        Sprite* level_1::*tray;
+        Sprite* level_1::*used;
+        int level_1::*state;
+        Vec2 beyond;     // a finger point past the tool's limit
+        int stateAfter;  // the probe stays held
+        Vec2 trayAt;
+        bool stillHeld;  // the next move shows it under the finger again
+    };
+    const Case cases[] = {
+        {"stethoscope", &level_1::stethoscope, &level_1::stethoscope_use, &level_1::steth_state, {600, 300}, 100,
+         {90, 180}, false},
+        {"probe", &level_1::probe, &level_1::probe_use, &level_1::probe_state, {500, 500}, 4, {585, 168}, true},
+        {"scanner", &level_1::scanner, &level_1::scanner_use, &level_1::scanner_state, {600, 650}, 500,
+         {700, 175}, false},
+    };
+    for (const Case& c : cases) {
+        restart();
+        jeltoolused = true;  // the probe needs gel
+        level_1* l = startPhase1();
+        ASSERT_NE(l, nullptr);
+        Sprite* tray = l->*c.tray;
+        Sprite* used = l->*c.used;
+        const Vec2 from = screenCentre(tray);
+        press(from);
+        move(from + Vec2(5, 5));
+        EXPECT_TRUE(used->isVisible()) << c.tool;
+        EXPECT_EQ(l->popup_button->getOpacity(), 255) << c.tool;
+        move(c.beyond);
+        EXPECT_TRUE(tray->isVisible()) << c.tool;
+        EXPECT_GT(tray->getScale(), 0.99f) << c.tool;
+        expectAt(tray, c.trayAt.x, c.trayAt.y, c.tool);
+        EXPECT_FALSE(used->isVisible()) << c.tool;
+        EXPECT_EQ(used->getScale(), 0) << c.tool;
+        EXPECT_EQ(l->*c.state, c.stateAfter) << c.tool;
+        for (Sprite* s : {l->stethoscope, l->syringe, l->probe, l->scanner})
+            EXPECT_EQ(s->getOpacity(), 255) << c.tool << ": tray to idle";
+        EXPECT_EQ(l->gel_bottle->getOpacity(), 150) << c.tool << ": gel on the belly";
+        move(Vec2(650, 400));
+        EXPECT_EQ(used->isVisible(), c.stillHeld) << c.tool;
+        release(Vec2(650, 400));
+    }
+}
+
+TEST_F(Tools, ReleaseOutsideTheHeldToolKeepsItHeld) {
+    struct Case {
+        const char* tool;
+        Sprite* level_1::*tray;
+        Sprite* level_1::*used;
+        int level_1::*state;
+        int held;
+        bool level_1::*done;
+        Vec2 via, to;  // the finger's way (inside every limit, round every target)
+    };
+    const Case cases[] = {
+        {"stethoscope", &level_1::stethoscope, &level_1::stethoscope_use, &level_1::steth_state, 1,
+         &level_1::steth_done, {200, 400}, {400, 650}},
+        {"probe", &level_1::probe, &level_1::probe_use, &level_1::probe_state, 4, &level_1::probe_done,
+         {620, 300}, {650, 380}},
+        // The tall scanner covers its low target from most of the middle: go up first.
+        {"scanner", &level_1::scanner, &level_1::scanner_use, &level_1::scanner_state, 5,
+         &level_1::scanner_done, {700, 560}, {250, 560}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        jeltoolused = true;
+        level_1* l = startPhase1();
+        ASSERT_NE(l, nullptr);
+        Sprite* used = l->*c.used;
+        dragTo(screenCentre(l->*c.tray), c.via, 4);
+        for (int i = 1; i <= 6; ++i) move(c.via + (c.to - c.via) * (i / 6.f));
+        ASSERT_EQ(l->*c.state, c.held) << c.tool;
+        ASSERT_FALSE(l->*c.done) << c.tool << ": the way should miss its target";
+        const Vec2 held = used->getPosition();
+        ASSERT_FALSE(used->getBoundingBox().containsPoint(Vec2(20, 950))) << c.tool;
+        release(Vec2(20, 950));  // the finger lifts far from the held sprite
+        EXPECT_EQ(l->*c.state, c.held) << c.tool;
+        EXPECT_TRUE(used->isVisible()) << c.tool;
+        expectAt(used, held.x, held.y, c.tool);
+        EXPECT_EQ(l->syringe->getOpacity(), 150) << c.tool << ": the others stay dimmed";
+
+        // A new touch's moves drag it again, and a release on it puts it back.
+        press(c.to - Vec2(30, 0));
+        move(c.to - Vec2(30, 0));
+        EXPECT_NEAR(used->getPositionX(), held.x - 30, 0.5f) << c.tool;
+        release(screenCentre(used));
+        EXPECT_NE(l->*c.state, c.held) << c.tool;
+        EXPECT_FALSE(used->isVisible()) << c.tool;
+        EXPECT_TRUE((l->*c.tray)->isVisible()) << c.tool;
+        EXPECT_EQ(l->syringe->getOpacity(), 255) << c.tool;
+    }
+}
+
+}  // namespace
