@@ -18,15 +18,18 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Exact values at multiples of 90 degrees keep boxes of quarter-turned nodes exact.
 void sinCosDeg(float deg, float* s, float* c) {
-    double r = std::fmod(double(deg), 360.0);
-    if (r < 0) r += 360.0;
+    float r = deg;
+    if (r < 0 || r >= 360) {
+        r = std::fmod(r, 360.f);
+        if (r < 0) r += 360.f;
+    }
     if (r == 0) { *s = 0; *c = 1; return; }
     if (r == 90) { *s = 1; *c = 0; return; }
     if (r == 180) { *s = 0; *c = -1; return; }
     if (r == 270) { *s = -1; *c = 0; return; }
-    double rad = r * kPi / 180.0;
-    *s = float(std::sin(rad));
-    *c = float(std::cos(rad));
+    float rad = r * float(kPi / 180.0);
+    *s = std::sin(rad);
+    *c = std::cos(rad);
 }
 }  // namespace
 

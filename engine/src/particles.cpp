@@ -198,7 +198,7 @@ Blend blendOf(int src, int dst) {
     return Blend::Alpha;
 }
 
-uint8_t byte01(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint8_t byte01(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 }  // namespace
 

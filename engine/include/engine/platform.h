@@ -28,7 +28,8 @@ void setDeviceLanguageCode(const std::string& code);
 void messageBox(const std::string& text, const std::string& title);
 void setMessageBoxHandler(std::function<void(const std::string& text, const std::string& title)> h);
 
-// Calls to the Java side, recorded when no Java VM is attached (the desktop host).
+// Calls to the Java side, recorded when no Java VM is attached (the desktop host). Each
+// record also writes one log line (tag "bridge").
 struct BridgeCall {
     double t = 0;
     std::string call;
