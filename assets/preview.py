@@ -54,6 +54,22 @@ class Scene:
         c.paint_with_alpha(alpha)
         c.restore()
 
+    def sprite_group(self, name, x, y, rot, children):
+        """A parent sprite rotated about its centre, with children at parent-local points."""
+        s = surface(name)
+        w, h = s.get_width(), s.get_height()
+        c = self.cv.ctx
+        c.save()
+        c.translate(x, self.h - y)
+        c.rotate(rot * 3.14159265 / 180)
+        c.set_source_surface(s, -w / 2, -h / 2)
+        c.paint()
+        for cname, lx, ly in children:
+            cs = surface(cname)
+            c.set_source_surface(cs, lx - w / 2 - cs.get_width() / 2, -(ly - h / 2) - cs.get_height() / 2)
+            c.paint()
+        c.restore()
+
     def mark(self, x, y, color=(1, 0, 0), r=6):
         c = self.cv.ctx
         c.arc(x, self.h - y, r, 0, 6.2832)
@@ -148,7 +164,8 @@ def prev_scenes(out, which):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    what = sys.argv[2:] or ["mom", "baby", "faces", "title", "phase1", "phase2", "phase3", "phase4"]
+    import layouts
+    what = sys.argv[2:] or ["mom", "baby", "faces"] + list(layouts.SCENES)
     for w in what:
         if w == "mom":
             prev_mom(out)

@@ -208,6 +208,11 @@ def shaded(c, y0, y1):
     return vgrad(y0, y1, lighter(c, 0.18), darker(c, 0.06))
 
 
+def shaded_at(c, t):
+    """The colour of `shaded(c, ...)` at fraction t from its top: for parts laid over it."""
+    return mix(lighter(c, 0.18), darker(c, 0.06), t)
+
+
 def shine(ctx, cx, cy, rx, ry, rot=-0.5, alpha=0.45):
     ellipse(ctx, cx, cy, rx, ry, rot)
     ctx.set_source_rgba(1, 1, 1, alpha)
