@@ -134,7 +134,7 @@ def fx_cry(mp3, work):
     """A newborn's 'waah ... waah' with a breath between; loops."""
     parts = []
     for k, (f0, f1, d) in enumerate(((430, 560, 0.85), (470, 600, 0.7), (420, 520, 0.95))):
-        w = synth(P(work, "w%d" % k), d, "sawtooth", "%d-%d" % (f0, f1), "sine", "%d-%d" % (f0 * 2, f1 * 2 - 60),
+        w = synth(P(work, "w%d" % k), d, "sawtooth", "%d-%d" % (f0, f1), "sine", "mix", "%d-%d" % (f0 * 2, f1 * 2 - 60),
                   effects=["bandpass", 1300, "1.2q", "tremolo", 7, 35, "fade", "q", 0.08, d, 0.3, "gain", 8])
         parts.append(w)
         parts.append(silence(P(work, "g%d" % k), 0.28 if k < 2 else 0.45))
@@ -158,7 +158,7 @@ def chime(work, name, notes, step, dur=0.45, gain=0, wave="sine"):
     """Arpeggio of bell-like notes (fundamental plus a soft octave)."""
     parts, delays = [], []
     for i, f in enumerate(notes):
-        n = synth(P(work, "%s%d" % (name, i)), dur, wave, f, "sine", f * 2,
+        n = synth(P(work, "%s%d" % (name, i)), dur, wave, f, "sine", "mix", f * 2,
                   effects=["fade", "q", 0.003, dur, dur * 0.95, "gain", gain - 3])
         parts.append(n)
         delays.append(i * step)
@@ -232,7 +232,7 @@ def fx_drip(mp3, work, loop):
 
 def fx_hum(mp3, work):
     """Sonography machine: a soft electric hum with a slow pulse; whole cycles in 2 s."""
-    hum = synth(P(work, "hum"), 2.0, "sine", 110, "sine", 220, "sine", 330,
+    hum = synth(P(work, "hum"), 2.0, "sine", 110, "sine", "mix", 220, "sine", "mix", 330,
                 effects=["tremolo", 1.5, 30, "gain", -6])
     air = noise(work, "air", 2.0, "pinknoise", (2000, 0.7), -24, 0.02, 0.02)
     wav = mix(P(work, "h"), [hum, air])
@@ -370,8 +370,9 @@ def track(work, name, notes, beat, wave="pluck", gain=0, decay=0.9):
         else:
             chord = n if isinstance(n, tuple) else (n,)
             spec = []
-            for m in chord:
-                spec += [wave, "%.2f" % freq(m)]
+            for k, m in enumerate(chord):
+                # further tones are mixed into the one channel, not given channels of their own
+                spec += [wave] + (["mix"] if k else []) + ["%.2f" % freq(m)]
             synth(p, d, *spec, effects=["fade", "q", 0.005, d, d * decay, "gain", gain - 3 * (len(chord) - 1)])
         parts.append(p)
     return concat(P(work, name), parts)
