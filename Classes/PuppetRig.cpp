@@ -94,13 +94,26 @@ void mouthShows(P& p, int n) {
     p.mouth->setTexture(frameFile(specOf(p).mouth_frames, n));
 }
 
-// The baby's brows lift and settle (BlinkingEyeExpression, EyeBlink).
+// Where a part was built (for parts that keep no rest field).
+template <class P>
+Vec2 builtAt(const P& p, Sprite* P::*part) {
+    for (const PartSpec<P>& row : specOf(p).parts)
+        if (row.sprite == part) return design::pos(row.pos);
+    return (p.*part)->getPosition();
+}
+
+// The baby's brows lift and settle (BlinkingEyeExpression, EyeBlink). They settle onto
+// where they were built rather than moving back by the same amount, so a second lift
+// that starts while the first is still moving cannot leave them off their place.
 template <class P>
 void browLift(P& p) {
-    p.left_brow->runAction(
-        Sequence::create({MoveBy::create(0.5f, {5, -5}), MoveBy::create(1.f, {-5, 5})}));
-    p.right_brow->runAction(
-        Sequence::create({MoveBy::create(0.5f, {-5, -5}), MoveBy::create(1.f, {5, 5})}));
+    const std::pair<Sprite* P::*, Vec2> brows[] = {{&P::left_brow, {5, -5}},
+                                                   {&P::right_brow, {-5, -5}}};
+    for (const auto& [brow, lift] : brows) {
+        const Vec2 home = builtAt(p, brow);
+        (p.*brow)->runAction(Sequence::create(
+            {MoveTo::create(0.5f, home + lift), MoveTo::create(1.f, home)}));
+    }
 }
 
 void swing(Sprite* limb, float a, float b) {

@@ -25,14 +25,16 @@ struct FaceShot {
 
 template <class P>
 FaceShot shoot(P* p) {
-    return {p->left_ear->getPositionY() - p->rest_left_ear.y,
-            p->right_ear->getPositionY() - p->rest_right_ear.y,
-            p->nose->getPositionY() - p->rest_nose.y,
-            p->left_eyeball->getPositionY() - p->rest_left_eyeball.y,
-            p->face->getScaleY(),
-            p->mouth->getScaleX(),
-            p->mouth->getFile(),
-            p->left_eyelid->getFile()};
+    FaceShot f;
+    f.ear_left_dy = p->left_ear->getPositionY() - p->rest_left_ear.y;
+    f.ear_right_dy = p->right_ear->getPositionY() - p->rest_right_ear.y;
+    f.nose_dy = p->nose->getPositionY() - p->rest_nose.y;
+    f.eyeball_dy = p->left_eyeball->getPositionY() - p->rest_left_eyeball.y;
+    f.face_sy = p->face->getScaleY();
+    f.mouth_scale = p->mouth->getScaleX();
+    f.mouth = p->mouth->getFile();
+    f.left_lid = p->left_eyelid->getFile();
+    return f;
 }
 
 struct ResetCase {
@@ -260,7 +262,9 @@ TEST_F(ExpressionTest, BabyLimbsKeepSwingingThroughLaterExpressions) {
     EXPECT_NEAR(b->left_brow->getPositionX(), 274 + 5, 1e-3);
     EXPECT_NEAR(b->left_brow->getPositionY(), 770 - 5, 1e-3);
     EXPECT_NEAR(b->right_brow->getPositionX(), 487 - 5, 1e-3);
-    b->BlinkingEyeExpression();  // a second call restarts the swings, it does not stack them
+    // A second call, while the brows are still settling, restarts the swings rather than
+    // stacking them and still brings the brows home.
+    b->BlinkingEyeExpression();
     for (const char* e : {"NormalExpression", "HurtExpression", "Ease_Happy", "SadExpression"}) {
         runExpression(b, e);
         step(1.3f);

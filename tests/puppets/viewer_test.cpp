@@ -10,8 +10,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Leak checks stay with the in-process tests: the GL driver the host loads keeps a few
+// allocations of its own to the end.
 int viewer(const std::string& args, const fs::path& dir) {
-    const std::string cmd = std::string("'") + MIVOLUNE_HOST + "' --headless --store '" +
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + MIVOLUNE_HOST + "' --headless --store '" +
                             (dir / "store").string() + "' --screenshots '" + dir.string() + "' " + args +
                             " > '" + (dir / "output.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
