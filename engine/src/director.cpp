@@ -153,7 +153,11 @@ void Director::mainLoop(float dt) {
         RefPtr<Scene> next = s.pending;
         s.pending = RefPtr<Scene>();
         if (next.get() != s.running.get()) {
-            if (s.outgoing) retire(s.outgoing);  // a new request cuts a running transition short
+            // A new request cuts a running transition short; going back to its outgoing
+            // scene keeps that scene whole.
+            RefPtr<Scene> cut = s.outgoing;
+            s.outgoing = RefPtr<Scene>();
+            if (cut.get() != next.get()) retire(cut);
             s.input.reset();
             bool animate = s.pendingTransition != Transition::None && s.pendingDuration > 0 && s.running;
             if (animate) {

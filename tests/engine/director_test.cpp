@@ -414,6 +414,16 @@ TEST_F(Transitions, ARequestDuringATransitionCutsItShort) {
     EXPECT_TRUE(oldGone);
     EXPECT_FALSE(d.isInTransition());
     EXPECT_EQ(d.getRunningScene(), third);
+
+    // Going back to the scene a transition is leaving keeps it whole, timers and all.
+    bool fired = false;
+    third->scheduleOnce("still", 0.5f, [&] { fired = true; });
+    d.replaceScene(eng::Scene::create(), eng::Transition::CrossFade, 1.0f);
+    step(5);
+    d.replaceScene(third);
+    step(40);
+    EXPECT_EQ(d.getRunningScene(), third);
+    EXPECT_TRUE(fired);
 }
 
 TEST_F(Transitions, TheRunningScenesScaleIsAnimatable) {
