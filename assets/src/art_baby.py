@@ -193,9 +193,10 @@ def leg(cv, side):
     paint(c, shaded(SKIN, Y(330), Y(228)), OUTLINE, LW)
     ellipse(c, X(bx - side * 20), Y(228), 38, 22, side * 0.3)
     paint(c, shaded(SKIN, Y(250), Y(206)), OUTLINE, LW)
+    # toes: three soft creases at the foot's tip
     for k in range(3):
-        circle(c, X(bx - side * (42 + k * 9)), Y(238 - k * 6), 4)
-        paint(c, lighter(SKIN, 0.2), OUTLINE, 2.5)
+        tx, ty = X(bx - side * (40 + k * 7)), Y(236 - k * 7)
+        line(c, [(tx, ty), (tx - side * 5, ty + 3)], darker(SKIN_SHADE, 0.1), 2.5)
 
 
 def _reg():

@@ -32,12 +32,30 @@ def cord(cv):
     c = cv.ctx
     ox, oy = CORD_AT
     pts = [(cv.w / 2 + (x - ox), cv.h / 2 - (y - oy)) for x, y in cord_points()]
+    cord_col = (0.86, 0.86, 0.96)
     line(c, pts, OUTLINE, 30, curve=True)
-    line(c, pts, (0.78, 0.78, 0.98), 21, curve=True)
-    # twisted look: soft stripes along the cord
-    line(c, pts, lighter(LAVENDER, 0.5), 6, curve=True)
+    line(c, pts, cord_col, 21, curve=True)
+    # the twist: short slanted strokes along the cord
+    c.save()
+    from style import smooth as _sm
+    _sm(c, pts, False)
+    path = c.copy_path_flat()
+    c.new_path()
+    c.restore()
+    prev, run = None, 0.0
+    for kind, p in path:
+        if prev is not None:
+            dx, dy = p[0] - prev[0], p[1] - prev[1]
+            seg = (dx * dx + dy * dy) ** 0.5
+            run += seg
+            if run > 16 and seg > 0:
+                run = 0.0
+                nx, ny = -dy / seg, dx / seg
+                line(c, [(p[0] - nx * 8 - dx / seg * 4, p[1] - ny * 8 - dy / seg * 4),
+                         (p[0] + nx * 8 + dx / seg * 4, p[1] + ny * 8 + dy / seg * 4)], (0.7, 0.68, 0.88), 3)
+        prev = p
     circle(c, pts[0][0], pts[0][1], 15)
-    paint(c, (0.78, 0.78, 0.98), OUTLINE, 4)
+    paint(c, cord_col, OUTLINE, 4)
 
 
 def clamp(c, cx, cy, color, part="both", s=1.0):
@@ -150,13 +168,19 @@ def bandaid_plain(cv):
 
 
 def folded_towel(c, cx, cy, w, h, color=SKY):
-    rrect(c, cx - w / 2, cy - h / 2 + 10, w, h - 10, 18)
-    paint(c, shaded(darker(color, 0.05), cy, cy + h / 2), OUTLINE, 5)
-    rrect(c, cx - w / 2, cy - h / 2, w, h * 0.55, 18)
-    paint(c, shaded(color, cy - h / 2, cy), OUTLINE, 5)
-    for k in range(3):
-        line(c, [(cx - w / 2 + 10, cy - h / 2 + 14 + k * 10), (cx + w / 2 - 10, cy - h / 2 + 14 + k * 10)],
-             lighter(color, 0.4), 3)
+    """A towel folded in three, seen from the front: stacked layers with a striped hem."""
+    layers = 3
+    lh = h / layers
+    for k in range(layers):
+        y = cy - h / 2 + k * lh * 0.92
+        rrect(c, cx - w / 2 + k * 3, y, w - k * 6, lh + 8, 14)
+        paint(c, shaded(lighter(color, 0.15 * (layers - 1 - k)), y, y + lh), OUTLINE, 4.5)
+    # striped hem on the top layer and a little heart tag
+    top = cy - h / 2
+    for d in (0.35, 0.6):
+        line(c, [(cx - w / 2 + 10, top + lh * d), (cx + w / 2 - 10, top + lh * d)], WHITE, 4)
+    heart_path(c, cx + w * 0.32, top + lh * 0.5, 7)
+    paint(c, ROSE, None)
 
 
 def towel_tray(cv):
@@ -188,16 +212,23 @@ def delivery_hand(cv):
     """A doctor's gloved hand reaching in from the right to steady the newborn."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    rrect(c, w - 70, h * 0.3, 80, h * 0.5, 20)
-    paint(c, shaded(MINT, h * 0.3, h * 0.8), OUTLINE, 5)
-    pts = [(w - 70, h * 0.3), (w - 130, h * 0.22), (w - 170, h * 0.3), (w - 176, h * 0.5), (w - 150, h * 0.72),
-           (w - 70, h * 0.8)]
-    smooth(c, pts, True)
-    paint(c, shaded(lighter(SKY, 0.3), h * 0.2, h * 0.8), OUTLINE, 5)
+    glove = lighter(SKY, 0.25)
+    # sleeve
+    rrect(c, w - 80, h * 0.28, 90, h * 0.5, 24)
+    paint(c, shaded(MINT, h * 0.28, h * 0.78), OUTLINE, 5)
+    # palm
+    smooth(c, [(w - 78, h * 0.3), (w - 150, h * 0.26), (w - 190, h * 0.4), (w - 188, h * 0.62),
+               (w - 140, h * 0.76), (w - 78, h * 0.74)], True)
+    paint(c, shaded(glove, h * 0.26, h * 0.76), OUTLINE, 5)
+    # four fingers curling toward the baby, and the thumb on top
     for k in range(4):
-        y = h * 0.3 + k * h * 0.12
-        ellipse(c, w - 178 - (2 - abs(k - 1.5)) * 6, y + 8, 26, 11, 0.1)
-        paint(c, lighter(SKY, 0.35), OUTLINE, 4)
+        y = h * 0.36 + k * h * 0.1
+        rrect(c, w - 232 + abs(k - 1.5) * 8, y - 13, 70, 26, 13)
+        paint(c, shaded(glove, y - 13, y + 13), OUTLINE, 4.5)
+    smooth(c, [(w - 120, h * 0.3), (w - 160, h * 0.14), (w - 140, h * 0.08), (w - 100, h * 0.22)], True)
+    paint(c, shaded(glove, h * 0.08, h * 0.3), OUTLINE, 4.5)
+    rrect(c, w - 86, h * 0.3, 14, h * 0.46, 6)
+    paint(c, WHITE, OUTLINE, 3)
 
 
 # Blanket layers are drawn in world coordinates around the baby's face, which they leave
