@@ -1,7 +1,7 @@
 // The puppets' shared operations: rig builder, expressions, breathing, gaze and head
 // tracking, written once as templates over the puppet class and instantiated for the
 // mother and the baby at the bottom of this file. Each puppet's own constants come from
-// puppet_rig::specOf (mom_character.cpp, baby_character.cpp).
+// puppet_rig::traitsOf (mom_character.cpp, baby_character.cpp).
 #include "PuppetRig.h"
 
 #include <cstdio>
@@ -84,20 +84,20 @@ void moveEars(P& p, Vec2 leftBy, Vec2 rightBy, bool stop) {
 // Both eyelids play the same frame numbers, each from its own series.
 template <class P>
 void lidFrames(P& p, const std::vector<int>& numbers, float delay, int loops = 1) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     p.left_eyelid->runAction(frames(k.left_lid_frames, numbers, delay, loops));
     p.right_eyelid->runAction(frames(k.right_lid_frames, numbers, delay, loops));
 }
 
 template <class P>
 void mouthShows(P& p, int n) {
-    p.mouth->setTexture(frameFile(specOf(p).mouth_frames, n));
+    p.mouth->setTexture(frameFile(traitsOf(p).mouth_frames, n));
 }
 
 // Where a part was built (for parts that keep no rest field).
 template <class P>
 Vec2 builtAt(const P& p, Sprite* P::*part) {
-    for (const PartSpec<P>& row : specOf(p).parts)
+    for (const PartRow<P>& row : traitsOf(p).parts)
         if (row.sprite == part) return design::pos(row.pos);
     return (p.*part)->getPosition();
 }
@@ -153,7 +153,7 @@ const ResetRow& resetRow(Reset r) {
 
 template <class P>
 void faceReset(P& p, Reset kind) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     const ResetRow& row = resetRow(kind);
     const bool normal = kind == Reset::Normal, tired = kind == Reset::Tired;
     // Happy stops only the eye whites and eyelids; its other moves start over the old ones.
@@ -226,7 +226,7 @@ void faceReset(P& p, Reset kind) {
 
 template <class P>
 bool build(P& p) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     p.gaze_factor = 0.02f;
     I5_Height = isIphone5 == 1 ? 44 : 0;
     p.setTouchEnabled(true);
@@ -255,7 +255,7 @@ bool build(P& p) {
     if constexpr (!kBaby<P>) eng::log("positon is %f", p.rest_head_layer.x);
 
     Layer* parents[] = {p.body_layer, p.head_layer, p.face_layer};
-    for (const PartSpec<P>& part : k.parts) {
+    for (const PartRow<P>& part : k.parts) {
         Sprite* s = Sprite::create(part.image);
         if (!s) return false;
         s->setName(part.field);
@@ -295,7 +295,7 @@ void storeTouch(P& p, const TouchSet& touches) {
 
 template <class P>
 void NormalExpression(P& p) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     logLine(k.logs.normal);
     p.setTouchEnabled(true);
     for (Layer* l : {p.body_layer, p.face_layer, p.head_layer}) {
@@ -325,7 +325,7 @@ void HappyExpression(P& p) {
 
 template <class P>
 void SadExpression(P& p) {
-    logLine(specOf(p).logs.sad_first);
+    logLine(traitsOf(p).logs.sad_first);
     eng::log("sad...");
     faceReset(p, Reset::Sad);
 }
@@ -380,7 +380,7 @@ void sideLook(P& p, const SideLook& s) {
     p.right_eyelid->stopAllActions();
     p.left_eyelid->setPosition(p.rest_left_eyelid);
     p.right_eyelid->setPosition(p.rest_right_eyelid);
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     p.mouth->stopAllActions();
     if (!tall) p.mouth->setScale(1.f);
     p.mouth->setPosition(p.rest_mouth + Vec2(0, s.mouth_dy));
@@ -424,7 +424,7 @@ template <class P>
 void nackMouth(P& p) {
     mouthShows(p, 14);
     p.mouth->runAction(Sequence::create(
-        {DelayTime::create(0.2f), frames(specOf(p).mouth_frames, {14, 15, 16, 17}, 0.1f)}));
+        {DelayTime::create(0.2f), frames(traitsOf(p).mouth_frames, {14, 15, 16, 17}, 0.1f)}));
 }
 
 template <class P>
@@ -441,7 +441,7 @@ void NackExpression_L(P& p) {
 
 template <class P>
 void NackExpression_R(P& p) {
-    logLine(specOf(p).logs.nack_right);
+    logLine(traitsOf(p).logs.nack_right);
     p.head_layer->setAnchorPoint({0.45f, 0});
     p.body_layer->setAnchorPoint({0, 0});
     lidFrames(p, closeAndOpen(), 0.04f, 3);
@@ -459,7 +459,7 @@ void NackExpression_R(P& p) {
 
 template <class P>
 void EyeBlink(P& p) {
-    logLine(specOf(p).logs.eye_blink);
+    logLine(traitsOf(p).logs.eye_blink);
     lidFrames(p, closeAndOpen(), 0.07f);
     if constexpr (kBaby<P>) browLift(p);
     scheduleNormal(p, 1.5f);
@@ -467,7 +467,7 @@ void EyeBlink(P& p) {
 
 template <class P>
 void Ease_Happy(P& p) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     logLine(k.logs.ease_happy);
     p.body_layer->setAnchorPoint({0.5f, 0});
     for (Layer* l : {p.head_layer, p.face_layer}) {
@@ -514,7 +514,7 @@ void Ease_Happy(P& p) {
 
 template <class P>
 void HurtExpression(P& p) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     logLine(k.logs.hurt);
     // Bounce up and back to the root layer's home at (0, 0), not by a relative move: a
     // hurt that cuts off an earlier one would otherwise leave the puppet lifted for good.
@@ -538,7 +538,7 @@ void HurtExpression(P& p) {
 
 template <class P>
 void SkewExpression(P& p) {
-    const PuppetSpec<P>& k = specOf(p);
+    const PuppetTraits<P>& k = traitsOf(p);
     logLine(k.logs.skew);
     const float a = k.skew_angle;
     for (Layer* l : {p.head_layer, p.face_layer}) {
@@ -596,7 +596,7 @@ void Character_Breathing(P& p) {
 
 template <class P>
 void fun_eyeRotateInit(P& p) {
-    logLine(specOf(p).logs.eye_rotate_init);
+    logLine(traitsOf(p).logs.eye_rotate_init);
     p.unschedule(kRandomKey);
     const std::pair<Layer*, Vec2> layers[] = {{p.body_layer, p.rest_body_layer},
                                               {p.face_layer, p.rest_face_layer},
@@ -612,7 +612,7 @@ void fun_eyeRotateInit(P& p) {
 
 template <class P>
 void fun_eyeRotateStop(P& p) {
-    logLine(specOf(p).logs.eye_rotate_stop);
+    logLine(traitsOf(p).logs.eye_rotate_stop);
     p.left_eyeball->stopAllActions();
     p.left_eyeball->runAction(MoveTo::create(0.2f, p.rest_left_eyeball));
     p.right_eyeball->stopAllActions();
@@ -621,7 +621,7 @@ void fun_eyeRotateStop(P& p) {
 
 template <class P>
 void fun_faceRotateStart(P& p, Vec2 pt) {
-    logLine(specOf(p).logs.face_rotate_start);
+    logLine(traitsOf(p).logs.face_rotate_start);
     p.unschedule(kRandomKey);
     p.unschedule(kBreathingKey);
     constexpr float kParallax = 0.005f;
@@ -638,7 +638,7 @@ void fun_faceRotateStart(P& p, Vec2 pt) {
 
 template <class P>
 void fun_faceRotateStop(P& p) {
-    logLine(specOf(p).logs.face_rotate_stop);
+    logLine(traitsOf(p).logs.face_rotate_stop);
     p.face_layer->stopAllActions();
     p.face_layer->runAction(MoveTo::create(1.f, p.rest_face_layer));
     p.face->stopAllActions();

@@ -1,6 +1,6 @@
 // What the mother and baby puppets share: the rig builder, the expression library,
 // breathing, gaze and head tracking. The two puppets differ only in their part tables
-// and a few constants (PuppetSpec), which each puppet's own source file supplies; the
+// and a few constants (PuppetTraits), which each puppet's own source file supplies; the
 // operations themselves are written once in PuppetRig.cpp for both classes.
 #pragma once
 #include <vector>
@@ -19,7 +19,7 @@ enum class PartLayer { Body, Head, Face };
 
 // One row of a puppet's part table, in creation order.
 template <class P>
-struct PartSpec {
+struct PartRow {
     const char* field;  // also the node's name
     const char* image;
     PartLayer parent;
@@ -45,7 +45,7 @@ struct PuppetLogs {
 };
 
 template <class P>
-struct PuppetSpec {
+struct PuppetTraits {
     // Image series, printf patterns with one %d.
     const char* mouth_frames;
     const char* left_lid_frames;
@@ -62,12 +62,12 @@ struct PuppetSpec {
     // SkewExpression: head sway angle and the eyelids' seconds per frame.
     float skew_angle;
     float skew_lid_delay;
-    std::vector<PartSpec<P>> parts;
+    std::vector<PartRow<P>> parts;
 };
 
 // Supplied by mom_character.cpp and baby_character.cpp.
-const PuppetSpec<mom_character>& specOf(const mom_character&);
-const PuppetSpec<baby_character>& specOf(const baby_character&);
+const PuppetTraits<mom_character>& traitsOf(const mom_character&);
+const PuppetTraits<baby_character>& traitsOf(const baby_character&);
 
 }  // namespace puppet_rig
 

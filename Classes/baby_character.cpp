@@ -6,11 +6,11 @@
 
 namespace puppet_rig {
 
-const PuppetSpec<baby_character>& specOf(const baby_character&) {
+const PuppetTraits<baby_character>& traitsOf(const baby_character&) {
     using B = baby_character;
     using L = PartLayer;
-    static const PuppetSpec<B> spec = [] {
-        PuppetSpec<B> s;
+    static const PuppetTraits<B> traits = [] {
+        PuppetTraits<B> s;
         s.mouth_frames = "blips_%d.png";
         s.left_lid_frames = "beye_ani_L_%d.png";
         s.right_lid_frames = "beye_ani_R_%d.png";
@@ -60,7 +60,7 @@ const PuppetSpec<baby_character>& specOf(const baby_character&) {
         };
         return s;
     }();
-    return spec;
+    return traits;
 }
 
 }  // namespace puppet_rig

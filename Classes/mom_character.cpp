@@ -6,11 +6,11 @@
 
 namespace puppet_rig {
 
-const PuppetSpec<mom_character>& specOf(const mom_character&) {
+const PuppetTraits<mom_character>& traitsOf(const mom_character&) {
     using M = mom_character;
     using L = PartLayer;
-    static const PuppetSpec<M> spec = [] {
-        PuppetSpec<M> s;
+    static const PuppetTraits<M> traits = [] {
+        PuppetTraits<M> s;
         s.mouth_frames = "mlips_%d.png";
         s.left_lid_frames = "meye_ani_L_%d.png";
         s.right_lid_frames = "meye_ani_R_%d.png";
@@ -55,7 +55,7 @@ const PuppetSpec<mom_character>& specOf(const mom_character&) {
         };
         return s;
     }();
-    return spec;
+    return traits;
 }
 
 }  // namespace puppet_rig
