@@ -163,7 +163,10 @@ public:
     }
     void update(float t) override {
         if (!target_) return;
-        target_->setScale(x0_ + (x1_ - x0_) * t, y0_ + (y1_ - y0_) * t);
+        // Land exactly on the target: a rounded end value would make "already there"
+        // comparisons fail after a finished scale.
+        if (t >= 1) target_->setScale(x1_, y1_);
+        else target_->setScale(x0_ + (x1_ - x0_) * t, y0_ + (y1_ - y0_) * t);
     }
     Action* clone() const override { return autoreleased(new ScaleAction(duration_, sx_, sy_, relative_)); }
 

@@ -131,6 +131,12 @@ TEST_F(Actions, EndValuesAreExactThroughEases) {
     EXPECT_FLOAT_EQ(node->getScaleX(), 0.8f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 1.2f);
     EXPECT_FLOAT_EQ(node->getRotation(), 90);
+
+    // Exactly, not within rounding: 1 + (0.02 - 1) * 1 is not 0.02 in float.
+    node->setScale(1);
+    node->runAction(eng::ScaleTo::create(0.5f, 1.0f, 0.02f));
+    step(31);
+    EXPECT_EQ(node->getScaleY(), 0.02f);
 }
 
 TEST_F(Actions, EaseBackOutOvershootsOnTheWay) {
