@@ -1,10 +1,12 @@
 // The blood-sample and sonography magnifiers, built headless and driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "AppShell.h"
+#include "level_1.h"
 #include "magnifiers/magnifier_fixture.h"
 #include "zoom_view1.h"
 #include "zoom_view2.h"
@@ -22,6 +24,8 @@ struct CreationCase {
     bool sets_injection;    // injectionused, injection_complete
     bool sets_sonography;   // sonography_complete true, jeltoolused false
 };
+
+void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
 
 class MagnifierCreation : public MagnifierFixture,
                           public ::testing::WithParamInterface<CreationCase> {};
@@ -164,9 +168,14 @@ TEST_F(BloodSample, LastGermCompletesInTheSameTouchAndPhaseOneFollows) {
     release(sweep[3]);
 
     runFor(0.3f);
-    EXPECT_EQ(runningLayerName(), "level_1");
+    level_1* phase = runningLayer<level_1>();
+    ASSERT_NE(phase, nullptr);
     EXPECT_TRUE(Director::get().isInTransition()) << "a 1 s fade into phase 1";
     EXPECT_TRUE(injection_complete) << "phase 1 still owes the star burst";
+    runFor(1.85f);
+    ASSERT_NE(phase->star_emitter, nullptr) << "the blood sample's star burst";
+    EXPECT_EQ(phase->star_emitter->getPosition(), Vec2(255, 378));
+    EXPECT_FALSE(injection_complete);
 }
 
 TEST_F(BloodSample, LensFollowsTheFingerAndShowsWhatItCovers) {
@@ -277,6 +286,8 @@ struct BackKeyCase {
     Scene* (*scene)();
     bool fades;
 };
+
+void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MagnifierBackKey : public MagnifierFixture, public ::testing::WithParamInterface<BackKeyCase> {};
 
