@@ -206,6 +206,16 @@ TEST_F(BloodSample, LensFollowsTheFingerAndShowsWhatItCovers) {
     EXPECT_EQ(z->glass->getPosition(), Vec2(687, 950)) << "a lift inside still moves the lens";
 }
 
+TEST_F(BloodSample, TallPhoneLayout) {
+    isIphone5 = 1;
+    zoom_view1* z = open();
+    EXPECT_EQ(z->dark_backdrop->getPosition(), Vec2(368, 512));
+    EXPECT_FLOAT_EQ(z->dark_backdrop->getScaleY(), 5.f);
+    press(Vec2(300, 500));
+    EXPECT_EQ(z->lens_frame->getPosition(), Vec2(290, 500));
+    EXPECT_EQ(z->glass->getPosition(), Vec2(287, 500));
+}
+
 // --- sonography ---
 
 class Sonography : public MagnifierFixture {
@@ -277,6 +287,19 @@ TEST_F(Sonography, BackButtonLeavesForPhaseOneAndFreezesTheLensOnTouchBegan) {
     step();
     EXPECT_EQ(runningLayerName(), "level_1");
     EXPECT_TRUE(Director::get().isInTransition()) << "a 0.1 s cross-fade";
+}
+
+TEST_F(Sonography, TallPhoneLayoutAndLens) {
+    isIphone5 = 1;
+    zoom_view2* z = open();
+    EXPECT_FLOAT_EQ(z->dark_backdrop->getScaleY(), 1.35f);
+    EXPECT_EQ(z->back_button->getPosition(), Vec2(75, 1125));
+    EXPECT_FLOAT_EQ(z->zoom_image->getScaleX(), 1.2f);
+    press(Vec2(300, 500));
+    EXPECT_EQ(z->lens_frame->getPosition(), Vec2(290, 500));
+    const Rect w = z->zoom_image->getTextureRect();
+    EXPECT_FLOAT_EQ(w.origin.x, 300) << "no sideways shift on the tall phone";
+    EXPECT_FLOAT_EQ(w.origin.y, 171 + 500 - 500);
 }
 
 // --- back key of both ---
