@@ -126,9 +126,12 @@ TEST_F(Tools, ProbeOnlyAfterTheGelAndSonographyNeedsFreshGel) {
     expectAt(l->star_emitter, 361, 398, "gel star burst");
 
     // The probe is drawn 40 left of and 100 below the finger.
-    const Vec2 finger(399.5f, 415.5f);
-    dragTo(screenCentre(l->probe), finger);
+    // Reaching the belly replaces the scene on the next frame: stop there.
+    const Vec2 from = screenCentre(l->probe), finger(399.5f, 415.5f);
+    press(from);
+    for (int i = 1; i <= 8 && !l->probe_done; ++i) move(from + (finger - from) * (i / 8.f));
     EXPECT_TRUE(l->probe_done);
+    EXPECT_TRUE(l->tickShown(4));
     EXPECT_EQ(tool4used, 1);
     step();
     zoom_view2* z = layer<zoom_view2>();
