@@ -164,6 +164,7 @@ TEST_F(MixerTest, MissingSoundsAreLoggedOnce) {
         EXPECT_EQ(log.count("nope.mp3"), 1) << drv;
         if (audio.isOpen()) {
             EXPECT_LT(audio.playEffect(dir_ / "junk.wav", false, 1), 0);
+            EXPECT_FALSE(audio.playMusic(dir_ / "junk.wav", false));
             EXPECT_EQ(log.count("junk.wav"), 1);
             EXPECT_GT(audio.playEffect(dir_ / "tone.wav", false, 1), 0) << "the next good one still plays";
         }

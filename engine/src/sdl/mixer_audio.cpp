@@ -46,7 +46,7 @@ MixerAudio::~MixerAudio() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
-    if (music_) Mix_FreeMusic(music_);
+    freeMusic();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
     chunks_.clear();
     if (open_) Mix_CloseAudio();
@@ -56,6 +56,13 @@ MixerAudio::~MixerAudio() {
     }
 }
 
+void MixerAudio::freeMusic() {
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    if (musicRw_) SDL_RWclose(musicRw_);
+    musicRw_ = nullptr;
+}
+
 void MixerAudio::logOnce(const std::string& path, const char* what) {
     if (reported_.insert(path).second) eng::log("audio: cannot play '%s': %s", path.c_str(), what);
 }
@@ -63,7 +70,13 @@ void MixerAudio::logOnce(const std::string& path, const char* what) {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // The mixer leaks the stream of a file it cannot decode when told to close it; we
+    // close it ourselves.
+    Mix_Chunk* c = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        c = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (!c) {
         logOnce(path, fileReadable(path) ? Mix_GetError() : "no such file");
         return nullptr;
@@ -159,9 +172,12 @@ bool MixerAudio::playMusic(const std::string& path, bool loop) {
         return true;
     }
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(path.c_str());
+    freeMusic();
+    // Music streams from its file while it plays; the stream is ours to close (see chunkFor).
+    musicRw_ = SDL_RWFromFile(path.c_str(), "rb");
+    if (musicRw_) music_ = Mix_LoadMUS_RW(musicRw_, 0);
     if (!music_) {
+        freeMusic();
         logOnce(path, fileReadable(path) ? Mix_GetError() : "no such file");
         return false;
     }

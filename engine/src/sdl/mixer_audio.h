@@ -51,6 +51,7 @@ private:
     };
     Mix_Chunk* chunkFor(const std::string& path);
     int pickChannel();
+    void freeMusic();
     void logOnce(const std::string& path, const char* what);
 
     bool open_ = false;
@@ -62,6 +63,7 @@ private:
     int nextId_ = 1;
     float effectsVolume_ = 1, musicVolume_ = 1;
     Mix_Music* music_ = nullptr;
+    SDL_RWops* musicRw_ = nullptr;
 };
 
 }  // namespace eng::sdl

@@ -1,6 +1,8 @@
 #include "engine/sdl_platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,25 @@ namespace eng::sdl {
 namespace {
 Platform* g_current = nullptr;
 constexpr float kDesignW = 768, kDesignH = 1024;
+
+// SDL unloads the GL driver when the window goes. Mesa keeps caches that it never frees;
+// once its libraries are unmapped, leak checkers see that memory as lost. Keeping the
+// driver's libraries loaded to the end of the process keeps it reachable.
+void pinGLDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            static const char* kParts[] = {"libEGL", "libGL", "libglapi", "_dri.so", "libgallium", "libLLVM"};
+            for (const char* part : kParts)
+                if (std::strstr(name, part)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -198,6 +219,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0 && info.name) m.rendererName = info.name;
+    if (m.window) pinGLDriver();
     m.renderer = std::make_unique<SdlRenderer>(m.sdlRenderer, !config.headless);
 
     Director& d = Director::get();

@@ -59,6 +59,8 @@ void SdlRenderer::beginFrame(Color3B clear) {
     // The output size is what the window has now; a resize changes it between frames.
     SDL_SetRenderTarget(renderer_, nullptr);
     updateOutputSize();
+    updateView();
+    inFrame_ = true;
     if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
@@ -82,14 +84,15 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         batchTexture_ = texture;
         batchBlend_ = blend;
     }
-    size_t at = batch_.size();
     batch_.insert(batch_.end(), vertices, vertices + count);
-    // The software renderer drops a whole triangle whose texture coordinates leave [0, 1],
-    // even by a rounding error: keep them inside.
-    for (size_t i = at; i < batch_.size(); ++i) {
-        Vertex& v = batch_[i];
-        if (v.u < 0.f || v.u > 1.f) v.u = std::clamp(v.u, 0.f, 1.f);
-        if (v.v < 0.f || v.v > 1.f) v.v = std::clamp(v.v, 0.f, 1.f);
+    if (software_) {
+        // The software renderer drops a whole triangle whose texture coordinates leave
+        // [0, 1], even by a rounding error: keep them inside.
+        for (size_t i = batch_.size() - size_t(count); i < batch_.size(); ++i) {
+            Vertex& v = batch_[i];
+            if (v.u < 0.f || v.u > 1.f) v.u = std::clamp(v.u, 0.f, 1.f);
+            if (v.v < 0.f || v.v > 1.f) v.v = std::clamp(v.v, 0.f, 1.f);
+        }
     }
 }
 
@@ -169,6 +172,7 @@ void SdlRenderer::endFrame() {
     flushBatch();
     batchTexture_ = nullptr;
     callsLastFrame_ = calls_;
+    inFrame_ = false;
     if (present_) {
         if (target_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -178,22 +182,27 @@ void SdlRenderer::endFrame() {
         }
         SDL_RenderPresent(renderer_);
         if (target_) SDL_SetRenderTarget(renderer_, target_);
-    } else {
+    } else if (executeAtEnd_) {
         // Headless: nothing is shown, but SDL's command queue must not grow without end.
         SDL_RenderFlush(renderer_);
     }
 }
 
-Affine SdlRenderer::viewTransform() const {
+void SdlRenderer::updateView() {
     // Exact fit: design points (origin bottom-left, y up) stretched onto the output pixels
     // (origin top-left, y down), x and y independently.
     Size design = Director::get().getWinSize();
-    Affine m;
-    if (design.width <= 0 || design.height <= 0 || outW_ <= 0 || outH_ <= 0) return m;
-    m.a = float(outW_) / design.width;
-    m.d = -float(outH_) / design.height;
-    m.ty = float(outH_);
-    return m;
+    view_ = Affine();
+    if (design.width <= 0 || design.height <= 0 || outW_ <= 0 || outH_ <= 0) return;
+    view_.a = float(outW_) / design.width;
+    view_.d = -float(outH_) / design.height;
+    view_.ty = float(outH_);
+}
+
+Affine SdlRenderer::viewTransform() const {
+    // Every sprite asks: within a frame the answer is the one made at its start.
+    if (!inFrame_) const_cast<SdlRenderer*>(this)->updateView();
+    return view_;
 }
 
 void SdlRenderer::uploadTexture(Texture* texture) {

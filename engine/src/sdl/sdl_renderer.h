@@ -34,6 +34,10 @@ public:
     // Every texture was lost (SDL_RENDER_DEVICE_RESET): rebuild them from the pixels.
     void deviceReset();
 
+    // Off: a headless frame's end only hands the batch to SDL, and the caller executes
+    // SDL's queue (benchmarks time submission apart from the rasteriser).
+    void setExecuteAtFrameEnd(bool on) { executeAtEnd_ = on; }
+
     SDL_Renderer* native() const { return renderer_; }
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
@@ -45,6 +49,7 @@ private:
     void submit(SDL_Texture* tex, size_t first, size_t count);
     static bool quarterTurnedQuad(const Vertex* v);
     void updateOutputSize();
+    void updateView();
     bool ensureTarget();
     SDL_Texture* handleFor(Texture* texture);
 
@@ -52,6 +57,9 @@ private:
     bool present_;
     bool targetSupported_;
     bool software_ = false;
+    bool executeAtEnd_ = true;
+    Affine view_;  // design points to output pixels, made at the start of each frame
+    bool inFrame_ = false;
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     int outW_ = 0, outH_ = 0;
