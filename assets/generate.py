@@ -55,6 +55,8 @@ def recipe_key(r):
     h.update(_read(mod.__file__))
     for dep in getattr(mod, "DEPENDS_ON", ()) + r.deps:
         h.update(_read(os.path.join(SRC, dep)))
+    if r.kind == "image":
+        h.update(_read(os.path.join(SRC, "pngwrite.py")))
     h.update(r.name.encode())
     h.update(repr(sorted(r.kw.items())).encode())
     return h.hexdigest()
@@ -76,7 +78,8 @@ def make_one(args):
         cv = Canvas(r.w, r.h)
         r.func(cv, **r.kw)
         if r.kind == "image":
-            cv.save(tmp)
+            import pngwrite
+            pngwrite.save(cv.surface, tmp)
             entry.update(kind="image", width=r.w, height=r.h)
         else:
             png = tmp + ".png"

@@ -2,7 +2,7 @@
 """Assembles puppets and rooms from the recipes, for looking at the art as the game shows it.
 
     python3 assets/preview.py OUTDIR            all previews into OUTDIR
-    python3 assets/preview.py OUTDIR mom        one of: mom baby faces phase1 phase2 phase3 phase4 title
+    python3 assets/preview.py OUTDIR mom        one of: mom baby faces blink phase1 phase2 phase3 phase4 title
 
 Draws straight from the recipes (no generated files needed), in the game's design space
 (768 x 1024, y up), at the rig and scene positions the game uses.
@@ -153,6 +153,34 @@ def prev_faces(out):
     big.save(os.path.join(out, "preview_faces.png"))
 
 
+def prev_blink(out):
+    """The eyelid series on both faces, frame by frame (5 is the face at rest)."""
+    import art_mom
+    import art_baby
+    frames = list(range(1, 11)) + [15]
+    tile_w, tile_h = 250, 120
+    big = Scene(tile_w * len(frames), tile_h * 2)
+    for row, (rig, swaps, fx, fy, sc) in enumerate(((art_mom.RIG, mom_swaps, 370, 800, 0.85),
+                                                    (art_baby.RIG, baby_swaps, 383, 700, 0.62))):
+        for k, lid in enumerate(frames):
+            t = Scene(768, 1024)
+            puppet(t, rig, 0, 0, swaps(lid, 14))
+            c = big.cv.ctx
+            c.save()
+            c.rectangle(k * tile_w, row * tile_h, tile_w, tile_h)
+            c.clip()
+            c.translate(k * tile_w + tile_w / 2 - fx * sc, row * tile_h + tile_h / 2 - (1024 - fy) * sc)
+            c.scale(sc, sc)
+            c.set_source_surface(t.cv.surface, 0, 0)
+            c.paint()
+            c.restore()
+            c.set_source_rgb(0, 0, 0)
+            c.move_to(k * tile_w + 6, row * tile_h + 16)
+            c.set_font_size(14)
+            c.show_text("lid %d" % lid)
+    big.save(os.path.join(out, "preview_blink.png"))
+
+
 def prev_scenes(out, which):
     import layouts
     for name in which:
@@ -165,7 +193,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     import layouts
-    what = sys.argv[2:] or ["mom", "baby", "faces"] + list(layouts.SCENES)
+    what = sys.argv[2:] or ["mom", "baby", "faces", "blink"] + list(layouts.SCENES)
     for w in what:
         if w == "mom":
             prev_mom(out)
@@ -173,6 +201,8 @@ def main():
             prev_baby(out)
         elif w == "faces":
             prev_faces(out)
+        elif w == "blink":
+            prev_blink(out)
         else:
             prev_scenes(out, [w])
         print("preview", w)

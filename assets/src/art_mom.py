@@ -226,7 +226,7 @@ def _reg():
     add_image("mnose.png", 36, 30, nose)
     for n in range(1, 18):
         add_image("mlips_%d.png" % n, 112, 76, mouth, frame=n)
-    add_image("mhair.png", 380, 410, hair)
+    add_image("mhair.png", 380, 460, hair)
     add_image("hair-back-side-part_m1.png", 460, 500, back_hair)
     add_image("Boady.png", 560, 580, body)
 

@@ -28,25 +28,38 @@ def eyeball(ctx, cx, cy, r, iris, lw):
     ctx.fill()
 
 
+# How far the upper lid has come down, per frame. Frame 5 is the face at rest between
+# expressions (blinks end there and hold), so 1 to 5 stay open and relaxed and the closing
+# happens from 6 to 10.
+LID = {1: 0.0, 2: 0.03, 3: 0.06, 4: 0.09, 5: 0.12, 6: 0.3, 7: 0.5, 8: 0.68, 9: 0.85, 10: 1.0}
+
+
 def lid_fraction(frame):
     """How much of the eye the lid covers: 1 open ... 10 closed; 11-14 reopen; 15 squeezed."""
     if 1 <= frame <= 10:
-        return (frame - 1) / 9.0
+        return LID[frame]
     if 11 <= frame <= 14:
-        return {11: 7, 12: 5, 13: 3, 14: 2}[frame] / 9.0
+        return LID[{11: 7, 12: 5, 13: 3, 14: 2}[frame]]
     return 1.0
+
+
+def _lid_edge(cx, cy, rx, ry, f):
+    """y of the lid's lower edge at x: the eye's upper rim let down, flattening and then
+    bowing downwards as the lid closes."""
+    mid = cy - ry + f * 1.85 * ry
+    bend = 1 - 1.5 * f
+    return lambda x: mid + ry * (1 - math.sqrt(max(0.0, 1 - ((x - cx) / rx) ** 2))) * bend
 
 
 def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1):
     """Skin lid over an eye white of radii (rx, ry) centred at (cx, cy).
 
-    The lid grows from the top; frame 1 shows only the lash line on the upper rim.
+    The lid comes down from the top; frame 1 shows only the lash line on the upper rim.
     """
     f = lid_fraction(frame)
     pad = lw * 0.9 + 1.5
     ex, ey = rx + pad, ry + pad
     top = cy - ey
-    edge = top + (2 * ey) * f          # y of the lid's lower edge
     if frame == 15:
         # Squeezed shut: the lid fully covers the eye, with a tight crease '>' or '<'.
         ellipse(ctx, cx, cy, ex, ey)
@@ -57,23 +70,8 @@ def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1):
             line(ctx, [(cx + rx * 0.75 * side, cy + k * ry * 0.75), (cx + rx * 1.05 * side, cy + k * ry * 1.05)],
                  OUTLINE, lw * 0.6)
         return
-    ctx.save()
-    ellipse(ctx, cx, cy, ex, ey)
-    ctx.clip()
-    if f > 0:
-        # lid skin: the part of the eye above a slightly curved edge
-        ctx.move_to(cx - ex - 2, top - 2)
-        ctx.line_to(cx + ex + 2, top - 2)
-        ctx.line_to(cx + ex + 2, edge - ry * 0.12 * (1 - f))
-        ctx.curve_to(cx + ex * 0.4, edge + ry * 0.25 * (1 - f * 0.6), cx - ex * 0.4,
-                     edge + ry * 0.25 * (1 - f * 0.6), cx - ex - 2, edge - ry * 0.12 * (1 - f))
-        ctx.close_path()
-        ctx.set_source_rgb(*skin)
-        ctx.fill()
-    ctx.restore()
-    # lash line along the lid's edge (upper rim when open)
     if f < 0.02:
-        ctx.new_path()
+        # open: a lash line along the upper rim
         ctx.save()
         ctx.translate(cx, cy)
         ctx.scale(rx, ry)
@@ -83,18 +81,41 @@ def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1):
         ctx.set_line_width(lw * 1.6)
         ctx.stroke()
         y_l = cy - ry * 0.55
-    else:
-        y_mid = edge + ry * 0.25 * (1 - f * 0.6) * 0.75 - ry * 0.12 * (1 - f) * 0.25
-        # keep the edge inside the eye outline
-        half = rx * math.sqrt(max(0.0, 1 - ((min(edge, cy + ry * 0.98) - cy) / ry) ** 2)) if f < 0.999 else rx
-        half = max(half, rx * 0.35)
-        if f >= 0.999:
-            pts = [(cx - rx, cy + ry * 0.1), (cx, cy + ry * 0.55), (cx + rx, cy + ry * 0.1)]
-            y_l = cy + ry * 0.4
-        else:
-            pts = [(cx - half, edge - ry * 0.08), (cx, y_mid), (cx + half, edge - ry * 0.08)]
-            y_l = y_mid
+    elif f >= 0.999:
+        # closed: lid over the whole eye, the lashes a soft downward curve
+        ellipse(ctx, cx, cy, ex, ey)
+        paint(ctx, skin, None)
+        pts = [(cx - rx, cy + ry * 0.1), (cx, cy + ry * 0.55), (cx + rx, cy + ry * 0.1)]
         line(ctx, pts, OUTLINE, lw * 1.4, curve=True)
+        y_l = cy + ry * 0.4
+    else:
+        edge = _lid_edge(cx, cy, rx, ry, f)
+        xs = [cx - rx + 2 * rx * i / 32 for i in range(33)]
+        ctx.save()
+        ellipse(ctx, cx, cy, ex, ey)
+        ctx.clip()
+        ctx.move_to(cx - ex - 2, top - 2)
+        ctx.line_to(cx + ex + 2, top - 2)
+        ctx.line_to(cx + ex + 2, edge(cx + rx))
+        for x in reversed(xs):
+            ctx.line_to(x, edge(x))
+        ctx.line_to(cx - ex - 2, edge(cx - rx))
+        ctx.close_path()
+        ctx.set_source_rgb(*skin)
+        ctx.fill()
+        ctx.restore()
+        # the lash line runs along the edge and meets the eye's outline at both ends
+        ctx.save()
+        ellipse(ctx, cx, cy, rx + lw * 0.5, ry + lw * 0.5)
+        ctx.clip()
+        ctx.move_to(xs[0], edge(xs[0]))
+        for x in xs[1:]:
+            ctx.line_to(x, edge(x))
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(lw * 1.4)
+        ctx.stroke()
+        ctx.restore()
+        y_l = edge(cx + rx * 0.9)
     if lashes:
         # two short outer lashes
         x0 = cx + side * rx * 0.9

@@ -93,6 +93,45 @@ class Decoding(unittest.TestCase):
                 self.assertGreaterEqual(rate * d["duration"], 5, n)
 
 
+class EdgeColour(unittest.TestCase):
+    def test_clear_pixels_beside_a_shape_carry_its_colour(self):
+        # Linear filtering mixes clear pixels into a sprite's edge: black ones would make
+        # a dark ring, so each must lie within the colours of the drawn pixels around it.
+        import numpy as np
+        bad = []
+        pngs = [(n, a) for n, a in sorted(MANIFEST.items()) if a["kind"] == "image" and n.endswith(".png")]
+        for k in range(0, len(pngs), 40):
+            batch = pngs[k:k + 40]
+            raw = subprocess.run(["convert"] + [os.path.join(ASSETS, n) for n, _ in batch] +
+                                 ["-depth", "8", "rgba:-"], stdout=subprocess.PIPE, check=True).stdout
+            at = 0
+            for n, a in batch:
+                w, h = a["width"], a["height"]
+                px = np.frombuffer(raw, np.uint8, w * h * 4, at).reshape(h, w, 4).astype(np.int32)
+                at += w * h * 4
+                if px[..., 3].all():
+                    continue
+                pad = np.pad(px, ((1, 1), (1, 1), (0, 0)))
+                drawn = pad[..., 3] > 0
+                near = np.zeros((h, w), bool)
+                offsets = [(dy, dx) for dy in (0, 1, 2) for dx in (0, 1, 2) if (dy, dx) != (1, 1)]
+                for dy, dx in offsets:
+                    near |= drawn[dy:dy + h, dx:dx + w]
+                ys, xs = np.nonzero((px[..., 3] == 0) & near)
+                lo = np.full((len(ys), 3), 256)
+                hi = np.full((len(ys), 3), -1)
+                for dy, dx in offsets:
+                    nb = pad[ys + dy, xs + dx]
+                    on = nb[:, 3:4] > 0
+                    lo = np.where(on, np.minimum(lo, nb[:, :3]), lo)
+                    hi = np.where(on, np.maximum(hi, nb[:, :3]), hi)
+                c = px[ys, xs, :3]
+                off = ((c < lo - 2) | (c > hi + 2)).any(1)
+                if off.any():
+                    bad.append("%s (%d pixels)" % (n, int(off.sum())))
+        self.assertEqual(bad, [])
+
+
 class Determinism(unittest.TestCase):
     SAMPLE = ["mface.png", "meye_ani_L_15.png", "blips_6.png", "phase_1_tomy bg.png", "black.jpeg",
               "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3",
