@@ -213,6 +213,21 @@ TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
     EXPECT_EQ(layer<level_1>()->syringe->getOpacity(), 255);
 }
 
+TEST_F(Tools, HitZonesCountOnlyOnceArmed) {
+    // At scale 0 a zone's box is still its position: an exact tap there must not pull the
+    // plunger with no syringe in the arm, nor squeeze a tube that is not on the belly.
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    tap(l->tube_zone->getPosition());
+    EXPECT_FALSE(jeltoolused);
+    EXPECT_EQ(tool3used, 0);
+    tap(l->arm_zone->getPosition());
+    EXPECT_EQ(l->plunger_pulled, 0);
+    EXPECT_TRUE(l->isTouchEnabled());
+    runFor(1.1f);
+    EXPECT_EQ(tool2used, 0);
+}
+
 TEST_F(Tools, DragsPastTheirLimitsGoBackToTheTray) {
     struct Case {
         const char* tool;
