@@ -216,7 +216,8 @@ protected:
     // Reads the first touch into touch_point (layer space); false when there is none or
     // the layer cannot take it.
     bool takeTouch(const eng::TouchSet& touches);
-    void gazeStart();
-    void gazeStop();
+    // The puppet's gaze and head tracking; a phase with its own rule overrides them.
+    virtual void gazeStart();
+    virtual void gazeStop();
     bool hideRestoreActive() const { return !(cfg.has_level_complete && level_complete); }
 };
