@@ -208,8 +208,8 @@ def _reg():
     add_image("beyeball_L.png", 60, 60, eyeball)
     add_image("beyeball_R.png", 60, 60, eyeball)
     for n in range(1, 16):
-        add_image("beye_ani_L_%d.png" % n, 124, 108, eyelid, frame=n, side=-1)
-        add_image("beye_ani_R_%d.png" % n, 124, 108, eyelid, frame=n, side=1)
+        add_image("beye_ani_L_%d.png" % n, 140, 108, eyelid, frame=n, side=-1)
+        add_image("beye_ani_R_%d.png" % n, 140, 108, eyelid, frame=n, side=1)
     add_image("beyebrow_L_5.png", 64, 24, brow, side=-1)
     add_image("beyebrow_R_5.png", 64, 24, brow, side=1)
     add_image("bnose.png", 44, 34, nose)

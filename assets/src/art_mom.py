@@ -219,8 +219,8 @@ def _reg():
     add_image("meyeball_L.png", 38, 38, eyeball)
     add_image("meyeball_R.png", 38, 38, eyeball)
     for n in range(1, 16):
-        add_image("meye_ani_L_%d.png" % n, 96, 84, eyelid, frame=n, side=-1)
-        add_image("meye_ani_R_%d.png" % n, 96, 84, eyelid, frame=n, side=1)
+        add_image("meye_ani_L_%d.png" % n, 116, 84, eyelid, frame=n, side=-1)
+        add_image("meye_ani_R_%d.png" % n, 116, 84, eyelid, frame=n, side=1)
     add_image("meyebrow_L_5.png", 76, 30, brow, side=-1)
     add_image("meyebrow_R_5.png", 76, 30, brow, side=1)
     add_image("mnose.png", 36, 30, nose)

@@ -115,6 +115,49 @@ def poster_baby(r, x=130, y=860):
     paint(c, GOLD, OUTLINE, 3)
 
 
+def arched_window(r, x=640, y=712):
+    """A small arched window with a flower pot on its sill: plainly part of the wall."""
+    c = r.c
+    w, h = 124, 160
+    left, top = x - w / 2, r.Y(y) - h / 2
+
+    def arch():
+        c.new_sub_path()
+        c.arc(x, top + w / 2, w / 2, math.pi, 0)
+        c.line_to(left + w, top + h)
+        c.line_to(left, top + h)
+        c.close_path()
+
+    arch()
+    paint(c, vgrad(top, top + h, (0.7, 0.88, 1.0), (0.92, 0.98, 1.0)), None)
+    c.save()
+    arch()
+    c.clip()
+    for k, (cx, cy) in enumerate(((x - 28, top + 104), (x + 20, top + 120))):
+        ellipse(c, cx, cy, 30 - k * 6, 14 - k * 3)
+        c.set_source_rgba(1, 1, 1, 0.95)
+        c.fill()
+    # a green hill through the glass
+    ellipse(c, x + 20, top + h + 10, 110, 40)
+    paint(c, lighter(GREEN, 0.35), None)
+    c.restore()
+    line(c, [(x, top), (x, top + h)], WHITE, 7)
+    line(c, [(left, top + 84), (left + w, top + 84)], WHITE, 7)
+    arch()
+    paint(c, None, WHITE, 12)
+    arch()
+    paint(c, None, OUTLINE, 4)
+    # sill with a pot of flowers
+    rrect(c, left - 14, top + h - 4, w + 28, 16, 6)
+    paint(c, WHITE, OUTLINE, 4)
+    line(c, [(x + 34, top + h - 6), (x + 34, top + h - 46)], MINT_DARK, 4)
+    for dx, dy, col in ((-12, -44, PINK), (10, -52, YELLOW), (0, -60, ROSE)):
+        circle(c, x + 34 + dx * 0.6, top + h + dy, 8)
+        paint(c, col, OUTLINE, 2.5)
+    poly(c, [(x + 18, top + h - 24), (x + 50, top + h - 24), (x + 45, top + h - 4), (x + 23, top + h - 4)])
+    paint(c, lighter(ORANGE, 0.2), OUTLINE, 3)
+
+
 def clock(r, x=400, y=940):
     c = r.c
     circle(c, x, r.Y(y), 46)
@@ -182,7 +225,7 @@ def shelf_toys(r, x=140, y=700):
 def bg(cv, theme):
     decos = {
         "home": (poster_baby, lambda r: clock(r, 380, 820)),
-        "select": (lambda r: poster_baby(r, 640, 700), lambda r: star_field(r)),
+        "select": (lambda r: arched_window(r, 645, 712), lambda r: star_field(r)),
         "check": (poster_heart, lambda r: cross_sign(r, 300, 930)),
         "monitor": (lambda r: poster_heart(r, 110, 880), lambda r: clock(r, 330, 940)),
         "delivery": (lambda r: lamp(r, 384, 1024), lambda r: cross_sign(r, 110, 930)),

@@ -39,7 +39,7 @@ def dropper_tray(cv):
     card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(SKY, 0.55), 28)
     px, py = reach.working_point_px("phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png", cv.w, cv.h)
     # the tip (rotated end of the pipette) points at the working corner
-    dropper(c, px + 36, py - 46, 1.0, 0.62)
+    dropper(c, px + 36, py - 54, 1.0, 0.62)
 
 
 def drop_glass(cv):

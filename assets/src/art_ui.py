@@ -4,6 +4,7 @@ Buttons are round badges with one bold pictogram each, so a child who cannot rea
 knows them at a glance.
 """
 import math
+import cairo
 
 from registry import add_image
 from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GOLD, MINT, MINT_DARK,
@@ -157,20 +158,30 @@ def hand(cv):
 
 
 def title(cv):
+    """The game's name on one line: a low banner, so the pictures on the shelf behind it
+    still show above and below."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    rrect(c, 30, 40, w - 60, h - 70, 60)
-    paint(c, shaded(PINK, 40, h - 30), OUTLINE, 7)
-    rrect(c, 44, 52, w - 88, h - 96, 50)
+    rrect(c, 26, 18, w - 52, h - 28, 36)
+    paint(c, shaded(PINK, 18, h - 10), OUTLINE, 7)
+    rrect(c, 38, 29, w - 76, h - 50, 27)
     paint(c, None, WHITE, 4)
-    text(c, "Mivolune", w / 2, h * 0.42, 78, WHITE, OUTLINE, 13)
-    text(c, "Hall", w / 2, h * 0.76, 70, YELLOW, OUTLINE, 12)
-    heart_path(c, 78, 62, 34)
-    paint(c, ROSE, OUTLINE, 5)
-    star_path(c, w - 78, 64, 36, 16)
-    paint(c, YELLOW, OUTLINE, 5)
-    sparkle(c, w - 140, h - 40, 16)
-    sparkle(c, 130, h - 44, 12)
+    size = 58
+    words = (("Mivolune", WHITE), ("Hall", YELLOW))
+    c.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    c.set_font_size(size)
+    gap = size * 0.3
+    widths = [c.text_extents(t)[4] for t, _ in words]
+    x = w / 2 - (sum(widths) + gap) / 2
+    for (t, col), tw in zip(words, widths):
+        text(c, t, x + tw / 2, h / 2 + 3, size, col, OUTLINE, 11)
+        x += tw + gap
+    heart_path(c, 48, 26, 24)
+    paint(c, ROSE, OUTLINE, 4.5)
+    star_path(c, w - 46, 31, 25, 11)
+    paint(c, YELLOW, OUTLINE, 4.5)
+    sparkle(c, w - 110, h - 16, 11)
+    sparkle(c, 112, h - 18, 9)
 
 
 def splash(cv):
@@ -498,7 +509,7 @@ def _reg():
     add_image("Right-butten (2).png", 84, 84, tick)
     add_image("pop-up-button.png", 112, 112, progress_button)
     add_image("Tarvelio Hand.png", 240, 196, hand)
-    add_image("title_new.png", 560, 250, title)
+    add_image("title_new.png", 560, 120, title)
     add_image("splash_tarvelio.png", 768, 1024, splash)
     add_image("popup.png", 730, 120, popup_board)
     add_image("panel.png", 760, 250, desk_panel)
