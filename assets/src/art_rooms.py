@@ -158,6 +158,35 @@ def arched_window(r, x=640, y=712):
     paint(c, lighter(ORANGE, 0.2), OUTLINE, 3)
 
 
+def hung_picture(r, x=95, y=690):
+    """A little landscape in a wooden frame, hung from a nail: wall decoration."""
+    c = r.c
+    w, h = 118, 96
+    left, top = x - w / 2, r.Y(y) - h / 2
+    line(c, [(left + 20, top + 4), (x, top - 30), (left + w - 20, top + 4)], OUTLINE, 2.5)
+    circle(c, x, top - 30, 4)
+    paint(c, GREY, OUTLINE, 2)
+    rrect(c, left, top, w, h, 8)
+    paint(c, WOOD, OUTLINE, 4)
+    c.rectangle(left + 12, top + 12, w - 24, h - 24)
+    paint(c, vgrad(top + 12, top + h - 12, (0.72, 0.88, 1.0), (0.92, 0.97, 1.0)), None)
+    c.save()
+    c.rectangle(left + 12, top + 12, w - 24, h - 24)
+    c.clip()
+    circle(c, left + w - 34, top + 32, 10)
+    paint(c, YELLOW, None)
+    ellipse(c, x - 18, top + h - 6, 60, 26)
+    paint(c, lighter(GREEN, 0.3), None)
+    ellipse(c, x + 34, top + h - 8, 50, 20)
+    paint(c, GREEN, None)
+    c.restore()
+    line(c, [(x - 22, top + h - 26), (x - 22, top + h - 42)], WOOD_DARK, 4)
+    circle(c, x - 22, top + h - 48, 11)
+    paint(c, MINT_DARK, None)
+    c.rectangle(left + 12, top + 12, w - 24, h - 24)
+    paint(c, None, darker(WOOD, 0.25), 2.5)
+
+
 def clock(r, x=400, y=940):
     c = r.c
     circle(c, x, r.Y(y), 46)
@@ -224,7 +253,7 @@ def shelf_toys(r, x=140, y=700):
 
 def bg(cv, theme):
     decos = {
-        "home": (poster_baby, lambda r: clock(r, 380, 820)),
+        "home": (lambda r: hung_picture(r, 95, 690), lambda r: clock(r, 380, 820)),
         "select": (lambda r: arched_window(r, 645, 712), lambda r: star_field(r)),
         "check": (poster_heart, lambda r: cross_sign(r, 300, 930)),
         "monitor": (lambda r: poster_heart(r, 110, 880), lambda r: clock(r, 330, 940)),
