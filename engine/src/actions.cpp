@@ -85,18 +85,17 @@ public:
     void start(Node* t) override {
         Action::start(t);
         start_ = t->getPosition();
+        end_ = start_ + delta_;
     }
     void update(float t) override {
-        if (target_) target_->setPosition(position(t));
+        if (target_) target_->setPosition(t == 1 ? end_ : position(t));
     }
     Action* clone() const override { return autoreleased(new MoveByAction(duration_, delta_)); }
 
 protected:
-    virtual Vec2 position(float t) const {
-        if (t == 1) return start_ + delta_;  // exact landing
-        return start_ + delta_ * t;
-    }
+    virtual Vec2 position(float t) const { return start_ + delta_ * t; }
     Vec2 delta_, start_;
+    Vec2 end_;  // where it lands, exactly: a "to" lands on its target, not start + (to - start)
 };
 
 class MoveToAction : public MoveByAction {
@@ -104,7 +103,8 @@ public:
     MoveToAction(float d, Vec2 to) : MoveByAction(d, Vec2()), to_(to) {}
     void start(Node* t) override {
         MoveByAction::start(t);
-        delta_ = to_ - t->getPosition();
+        delta_ = to_ - start_;
+        end_ = to_;
     }
     Action* clone() const override { return autoreleased(new MoveToAction(duration_, to_)); }
 
@@ -138,7 +138,8 @@ public:
         : JumpByAction(d, Vec2(), height, jumps), to_(to) {}
     void start(Node* t) override {
         JumpByAction::start(t);
-        delta_ = to_ - t->getPosition();
+        delta_ = to_ - start_;
+        end_ = to_;
     }
     Action* clone() const override {
         return autoreleased(new JumpToAction(duration_, to_, height_, jumps_));
@@ -165,7 +166,7 @@ public:
         if (!target_) return;
         // Land exactly on the target: a rounded end value would make "already there"
         // comparisons fail after a finished scale.
-        if (t >= 1) target_->setScale(x1_, y1_);
+        if (t == 1) target_->setScale(x1_, y1_);
         else target_->setScale(x0_ + (x1_ - x0_) * t, y0_ + (y1_ - y0_) * t);
     }
     Action* clone() const override { return autoreleased(new ScaleAction(duration_, sx_, sy_, relative_)); }
@@ -532,7 +533,8 @@ public:
         if (inner_) inner_->start(t);
     }
     void update(float t) override {
-        if (inner_ && target_) inner_->update(curve_(t));
+        // Every curve ends at 1; pinning it keeps float rounding (bounce) off the landing.
+        if (inner_ && target_) inner_->update(t == 1 ? 1.f : curve_(t));
     }
     void stop() override {
         if (inner_) inner_->stop();

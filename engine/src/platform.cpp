@@ -37,6 +37,11 @@ std::string vformat(const char* fmt, va_list ap) {
 void emit(const char* tag, std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     LogState& st = logState();
+    // Keep the recent past for the state dump without growing for ever on long runs:
+    // between kKeptLogLines and twice that, trimmed in bulk so a line costs O(1).
+    constexpr size_t kKeptLogLines = 50000;
+    if (st.lines.size() >= 2 * kKeptLogLines)
+        st.lines.erase(st.lines.begin(), st.lines.end() - kKeptLogLines);
     st.lines.push_back(line);
     if (st.sink) {
         st.sink(tag, line);

@@ -132,6 +132,16 @@ TEST_F(Actions, EndValuesAreExactThroughEases) {
     EXPECT_FLOAT_EQ(node->getScaleY(), 1.2f);
     EXPECT_FLOAT_EQ(node->getRotation(), 90);
 
+    // From far away, start + (target - start) rounds in float: the move lands on the target.
+    node->setPosition(12345678.f, -12345678.f);
+    node->runAction(eng::MoveTo::create(0.2f, Vec2(75.5f, 650.25f)));
+    step(13);
+    EXPECT_EQ(node->getPosition(), Vec2(75.5f, 650.25f));
+    node->setPosition(12345678.f, 12345678.f);
+    node->runAction(eng::JumpTo::create(0.2f, Vec2(75.5f, 650.25f), 30, 2));
+    step(13);
+    EXPECT_EQ(node->getPosition(), Vec2(75.5f, 650.25f));
+
     // Exactly, not within rounding: 1 + (0.02 - 1) * 1 is not 0.02 in float.
     node->setScale(1);
     node->runAction(eng::ScaleTo::create(0.5f, 1.0f, 0.02f));

@@ -10,7 +10,8 @@ namespace eng {
 // printf-style. Desktop: standard error; every line is also kept for the state dump.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-const std::vector<std::string>& logLines();  // untagged text of every line so far
+// Untagged text of the recent lines: at least the last 50 000, all of a short run.
+const std::vector<std::string>& logLines();
 void clearLog();
 // Replaces where lines go (tests capture; Android: the platform log). Null restores stderr.
 void setLogSink(std::function<void(const char* tag, const std::string& line)> sink);
