@@ -84,9 +84,10 @@ TEST_F(Frame, ReturnWithAllFiveCommittedCompletesDuringCreation) {
         expectAt(l->home_button, 75, 850, "home_button");
         EXPECT_GT(l->home_button->getNumberOfRunningActions(), 0) << "pulsing";
         runFor(0.8f);
-        // It comes in from 75 million points away, where floats are 8 points apart.
-        EXPECT_NEAR(l->share_badge->getPositionX(), 75, 0.5f);
-        EXPECT_NEAR(l->share_badge->getPositionY(), 650, 8.f);
+        // It comes in from 75 million points away, where floats are 8 points apart, and
+        // still lands exactly.
+        EXPECT_EQ(l->share_badge->getPositionX(), 75);
+        EXPECT_EQ(l->share_badge->getPositionY(), 650);
         EXPECT_NEAR(l->share_badge->getScale(), 0.77f, 1e-4f);
         float lo = 10, hi = 0;
         for (int i = 0; i < 60; ++i) {
