@@ -1,6 +1,7 @@
 #include "CarePhase.h"
 
 #include "AppShell.h"
+#include "LayerFactory.h"
 #include "DesignSpace.h"
 #include "GoogleAnalytics.h"
 #include "baby_character.h"
@@ -458,9 +459,7 @@ void CarePhase::tapsound() { tap_ready = true; }
 // --- touch skeleton ---
 
 bool CarePhase::takeTouch(const TouchSet& touches) {
-    if (touches.empty()) return false;
-    const Vec2 gl = Director::get().convertToGL(touches.front().getLocationInView());
-    const std::optional<Vec2> local = convertToNodeSpace(gl);
+    const std::optional<Vec2> local = firstTouchIn(*this, touches);
     if (!local) return false;
     touch_point = *local;
     return true;

@@ -10,6 +10,7 @@
 
 #include "AppShell.h"
 #include "DesignSpace.h"
+#include "LayerFactory.h"
 #include "baby_character.h"
 #include "engine/engine.h"
 #include "mom_character.h"
@@ -272,16 +273,6 @@ bool build(P& p) {
     return true;
 }
 
-template <class P>
-P* create() {
-    P* p = new P();
-    if (!p->init()) {
-        p->release();
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
-}
 
 template <class P>
 void storeTouch(P& p, const TouchSet& touches) {
@@ -655,7 +646,7 @@ void fun_faceRotateStop(P& p) {
 
 // Both puppets' members forward to the shared templates above.
 #define PUPPET_RIG_MEMBERS(P)                                                              \
-    P* P::create() { return puppet_rig::create<P>(); }                                     \
+    P* P::create() { return initOrRelease(new (std::nothrow) P()); }                       \
     bool P::init() { return eng::Layer::init() && puppet_rig::build(*this); }              \
     void P::onTouchesBegan(const eng::TouchSet& t) { puppet_rig::storeTouch(*this, t); }   \
     void P::onTouchesMoved(const eng::TouchSet& t) { puppet_rig::storeTouch(*this, t); }   \

@@ -1,27 +1,13 @@
 #include "SplashScreen.h"
 
-#include <new>
+#include "LayerFactory.h"
 
 #include "demoClass.h"
 #include "main_screen.h"
 
-eng::Scene* SplashScreen::scene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (!scene) return nullptr;
-    if (SplashScreen* layer = SplashScreen::create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* SplashScreen::scene() { return sceneWith<SplashScreen>(); }
 
-SplashScreen* SplashScreen::create() {
-    auto* layer = new (std::nothrow) SplashScreen();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SplashScreen* SplashScreen::create() { return initOrRelease(new (std::nothrow) SplashScreen()); }
 
 bool SplashScreen::init() {
     if (!eng::Layer::init()) return false;

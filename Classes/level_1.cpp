@@ -1,6 +1,6 @@
 #include "level_1.h"
 
-#include <new>
+#include "LayerFactory.h"
 
 #include "AppShell.h"
 #include "DesignSpace.h"
@@ -46,21 +46,9 @@ Action* frames(std::vector<std::string> files, float delay) {
 
 }  // namespace
 
-Scene* level_1::scene() {
-    Scene* scene = Scene::create();
-    if (level_1* layer = level_1::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* level_1::scene() { return sceneWith<level_1>(); }
 
-level_1* level_1::create() {
-    level_1* p = new (std::nothrow) level_1();
-    if (p && p->init()) {
-        p->autorelease();
-        return p;
-    }
-    if (p) p->release();
-    return nullptr;
-}
+level_1* level_1::create() { return initOrRelease(new (std::nothrow) level_1()); }
 
 level_1::level_1() : CarePhase(values(1)) {}
 

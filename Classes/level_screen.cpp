@@ -1,6 +1,6 @@
 #include "level_screen.h"
 
-#include <new>
+#include "LayerFactory.h"
 
 #include "AppShell.h"
 #include "DesignSpace.h"
@@ -33,21 +33,9 @@ Sprite* addSprite(Layer* layer, const char* file, Vec2 at, const char* name = nu
 
 }  // namespace
 
-Scene* level_screen::scene() {
-    Scene* scene = Scene::create();
-    if (level_screen* layer = level_screen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* level_screen::scene() { return sceneWith<level_screen>(); }
 
-level_screen* level_screen::create() {
-    level_screen* p = new (std::nothrow) level_screen();
-    if (p && p->init()) {
-        p->autorelease();
-        return p;
-    }
-    if (p) p->release();
-    return nullptr;
-}
+level_screen* level_screen::create() { return initOrRelease(new (std::nothrow) level_screen()); }
 
 bool level_screen::init() {
     if (!Layer::init()) return false;
@@ -137,9 +125,7 @@ void level_screen::random() {
 }
 
 bool level_screen::takeTouch(const TouchSet& touches) {
-    if (touches.empty()) return false;
-    const Vec2 gl = Director::get().convertToGL(touches.front().getLocationInView());
-    const std::optional<Vec2> local = convertToNodeSpace(gl);
+    const std::optional<Vec2> local = firstTouchIn(*this, touches);
     if (!local) return false;
     touch_point = *local;
     if (isIphone5 == 1) touch_point.y -= 44;

@@ -1,6 +1,6 @@
 #include "main_screen.h"
 
-#include <new>
+#include "LayerFactory.h"
 
 #include "AppShell.h"
 #include "DesignSpace.h"
@@ -36,21 +36,9 @@ void restoreLanguage() {
 
 }  // namespace
 
-Scene* main_screen::scene() {
-    Scene* scene = Scene::create();
-    if (main_screen* layer = main_screen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* main_screen::scene() { return sceneWith<main_screen>(); }
 
-main_screen* main_screen::create() {
-    main_screen* p = new (std::nothrow) main_screen();
-    if (p && p->init()) {
-        p->autorelease();
-        return p;
-    }
-    if (p) p->release();
-    return nullptr;
-}
+main_screen* main_screen::create() { return initOrRelease(new (std::nothrow) main_screen()); }
 
 bool main_screen::init() {
     if (!Layer::init()) return false;
@@ -189,9 +177,7 @@ void main_screen::titleflagchanged() {
 }
 
 bool main_screen::takeTouch(const TouchSet& touches) {
-    if (touches.empty()) return false;
-    const Vec2 gl = Director::get().convertToGL(touches.front().getLocationInView());
-    const std::optional<Vec2> local = convertToNodeSpace(gl);
+    const std::optional<Vec2> local = firstTouchIn(*this, touches);
     if (!local) return false;
     touch_point = *local;
     return true;
