@@ -151,12 +151,14 @@ void engineFrame(benchmark::State& state, bool emitters) {
     d.reset();
     d.runWithScene(buildFrameScene(emitters));
     for (int i = 0; i < 120; ++i) d.mainLoop(1.0f / 60);  // emitters at their steady count
+    r->setDrawOnDemand(false);
     r->setExecuteAtFrameEnd(false);
     for (auto _ : state) {
         d.mainLoop(1.0f / 60);
         executeQueueUntimed(state, r->native());
     }
     r->setExecuteAtFrameEnd(true);
+    r->setDrawOnDemand(true);
     state.counters["sdl_calls"] = r->callsLastFrame();
     d.reset();
     eng::drainReleasePool();

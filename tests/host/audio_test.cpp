@@ -97,7 +97,9 @@ TEST_F(MixerTest, PausedEffectsNeverKeepANewOneFromPlaying) {
     EXPECT_TRUE(audio.isEffectPlaying(fresh)) << "plays, not paused";
     EXPECT_EQ(audio.channelCount(), channels) << "a paused channel was reused";
     EXPECT_EQ(audio.channelOf(ids.front()), -1) << "the oldest paused effect gave up its channel";
-    EXPECT_NE(audio.channelOf(ids.back()), -1);
+    ASSERT_NE(audio.channelOf(ids.back()), -1);
+    EXPECT_TRUE(Mix_Paused(audio.channelOf(ids.back()))) << "the others really are paused";
+    EXPECT_FALSE(audio.isEffectPlaying(ids.back()));
 
     // All channels busy and none paused: more channels, nothing cut off.
     audio.resumeAllEffects();

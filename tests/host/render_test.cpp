@@ -156,6 +156,14 @@ TEST_P(Renderers, ScreenshotShowsTheSceneWherePlaced) {
         EXPECT_TRUE(near(s.at(p.x, p.y), p.want)) << p.what << " at " << p.x << "," << p.y << ": got "
                                                   << str(s.at(p.x, p.y)) << ", want " << str(p.want);
 
+    // Headless frames are drawn when read; drawn at once they give the same pixels.
+    auto* sdl = static_cast<eng::sdl::SdlRenderer*>(platform_->renderer());
+    ASSERT_TRUE(sdl->drawsOnDemand());
+    sdl->setDrawOnDemand(false);
+    Shot now = frame();
+    sdl->setDrawOnDemand(true);
+    EXPECT_TRUE(now.px == s.px) << "drawing on demand changed the picture";
+
     // The PNG holds the same frame, in RGBA order, opaque.
     std::string png = dir_ / "shot.png";
     ASSERT_TRUE(platform_->renderer()->writePNG(png));

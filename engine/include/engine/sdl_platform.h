@@ -8,7 +8,9 @@
 // Headless needs neither a display nor a sound device: SDL's offscreen video driver with
 // an OpenGL renderer (Mesa), else the software renderer on a plain surface; the dummy
 // audio driver unless SDL_AUDIODRIVER says otherwise. MIVOLUNE_RENDERER=software forces
-// the software renderer.
+// the software renderer. Headless frames are drawn when their pixels are read (a
+// screenshot), not every frame: the same pixels, without the rasterising nobody sees
+// (MIVOLUNE_DRAW_EVERY_FRAME=1 draws them all).
 //
 // Input: the left mouse button is one finger (touch id 0); Escape, Backspace and the
 // Android back key are the back key; focus loss or minimising calls the application's

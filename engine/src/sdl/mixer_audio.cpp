@@ -36,6 +36,9 @@ MixerAudio::MixerAudio() {
         return;
     }
     open_ = true;
+    // The mixer marks a paused channel with the tick count of the pause, so a pause in
+    // SDL's first millisecond would not hold: let that millisecond pass.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
     channels_.resize(size_t(Mix_AllocateChannels(kMinChannels)));
     Mix_Volume(-1, toMixVolume(effectsVolume_));
     Mix_VolumeMusic(toMixVolume(musicVolume_));
@@ -91,7 +94,7 @@ int MixerAudio::pickChannel() {
         if (!Mix_Playing(i)) return i;
     int best = -1;
     for (int i = 0; i < n; ++i)
-        if (Mix_Paused(i) && (best < 0 || channels_[size_t(i)].started < channels_[size_t(best)].started)) best = i;
+        if (channels_[size_t(i)].paused && (best < 0 || channels_[size_t(i)].started < channels_[size_t(best)].started)) best = i;
     if (best >= 0) return best;
     if (n < kMaxChannels) {
         int grown = Mix_AllocateChannels(std::min(kMaxChannels, n + 16));
@@ -138,7 +141,7 @@ int MixerAudio::channelOf(int id) const {
 
 bool MixerAudio::isEffectPlaying(int id) const {
     int ch = channelOf(id);
-    return ch >= 0 && !Mix_Paused(ch);
+    return ch >= 0 && !channels_[size_t(ch)].paused;
 }
 
 void MixerAudio::stopEffect(int id) {
@@ -151,11 +154,16 @@ void MixerAudio::stopAllEffects() {
 }
 
 void MixerAudio::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (Mix_Playing(int(i))) channels_[i].paused = true;
+    Mix_Pause(-1);
 }
 
 void MixerAudio::resumeAllEffects() {
-    if (open_) Mix_Resume(-1);
+    if (!open_) return;
+    for (Channel& c : channels_) c.paused = false;
+    Mix_Resume(-1);
 }
 
 void MixerAudio::setEffectsVolume(float v) {

@@ -48,6 +48,7 @@ private:
     struct Channel {
         int id = 0;             // effect id on the channel, 0 when none
         uint64_t started = 0;   // order of play
+        bool paused = false;    // by pauseAllEffects, until resumed or replaced
     };
     Mix_Chunk* chunkFor(const std::string& path);
     int pickChannel();

@@ -221,6 +221,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0 && info.name) m.rendererName = info.name;
     if (m.window) pinGLDriver();
     m.renderer = std::make_unique<SdlRenderer>(m.sdlRenderer, !config.headless);
+    m.renderer->setDrawOnDemand(config.headless && !envSet("MIVOLUNE_DRAW_EVERY_FRAME"));
 
     Director& d = Director::get();
     d.setRenderer(m.renderer.get());

@@ -30,6 +30,31 @@ SdlRenderer::~SdlRenderer() {
     }
     uploaded_.clear();
     if (target_) SDL_DestroyTexture(target_);
+    dropRecording();
+}
+
+void SdlRenderer::setDrawOnDemand(bool on) {
+    if (!on) replay();
+    onDemand_ = on;
+}
+
+void SdlRenderer::dropRecording() {
+    std::vector<Recorded> calls;
+    calls.swap(recCalls_);
+    recVerts_.clear();
+    recPending_ = false;
+    for (const Recorded& c : calls)
+        if (c.texture) c.texture->release();
+}
+
+void SdlRenderer::replay() {
+    if (!recPending_) return;
+    recPending_ = false;
+    beginNow(recClear_);
+    for (const Recorded& c : recCalls_) drawNow(c.texture, recVerts_.data() + c.first, int(c.count), c.blend);
+    flushBatch();
+    batchTexture_ = nullptr;
+    callsLastFrame_ = calls_;
 }
 
 void SdlRenderer::updateOutputSize() {
@@ -57,10 +82,21 @@ bool SdlRenderer::ensureTarget() {
 
 void SdlRenderer::beginFrame(Color3B clear) {
     // The output size is what the window has now; a resize changes it between frames.
-    SDL_SetRenderTarget(renderer_, nullptr);
     updateOutputSize();
     updateView();
     inFrame_ = true;
+    if (onDemand_) {
+        dropRecording();
+        recClear_ = clear;
+        recPending_ = true;
+        return;
+    }
+    beginNow(clear);
+}
+
+void SdlRenderer::beginNow(Color3B clear) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    updateOutputSize();
     if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
@@ -79,6 +115,20 @@ SDL_Texture* SdlRenderer::handleFor(Texture* texture) {
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) {
     if (count < 3 || !vertices) return;
     count -= count % 3;
+    if (!onDemand_ || !inFrame_) {
+        drawNow(texture, vertices, count, blend);
+        return;
+    }
+    if (!recCalls_.empty() && recCalls_.back().texture == texture && recCalls_.back().blend == blend) {
+        recCalls_.back().count += size_t(count);
+    } else {
+        if (texture) texture->retain();
+        recCalls_.push_back({texture, blend, recVerts_.size(), size_t(count)});
+    }
+    recVerts_.insert(recVerts_.end(), vertices, vertices + count);
+}
+
+void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count, Blend blend) {
     if (texture != batchTexture_ || blend != batchBlend_) {
         flushBatch();
         batchTexture_ = texture;
@@ -120,28 +170,64 @@ void SdlRenderer::flushBatch() {
         premultipliedOk_ = false;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    if (software_ && tex) {
-        // SDL's software renderer turns an axis-aligned textured quad into a blit, which
-        // cannot turn the image a quarter: such quads come out mirrored along the diagonal.
-        // Their triangles go one by one, which it rasterises correctly.
-        size_t from = 0, n = batch_.size();
-        for (size_t i = 0; i + 6 <= n; i += 6) {
-            if (!quarterTurnedQuad(&batch_[i])) continue;
-            submit(tex, from, i - from);
-            submit(tex, i, 3);
-            submit(tex, i + 3, 3);
-            from = i + 6;
-        }
-        submit(tex, from, n - from);
-    } else {
-        submit(tex, 0, batch_.size());
-    }
+    if (software_ && tex) flushSoftware(tex);
+    else submit(tex, batch_.data(), batch_.size());
     batch_.clear();
 }
 
-void SdlRenderer::submit(SDL_Texture* tex, size_t first, size_t count) {
+// SDL's software renderer has two faults with textured geometry that we steer around:
+// - an axis-aligned quad becomes a blit, which cannot turn the image a quarter: such quads
+//   come out mirrored along the diagonal. Their triangles go one by one, which it
+//   rasterises correctly;
+// - a textured triangle covering a large part of the screen reads outside its texture
+//   (and can crash). Large triangles are cut into smaller ones, which look the same, and
+//   triangles wholly off the screen are dropped.
+void SdlRenderer::flushSoftware(SDL_Texture* tex) {
+    soft_.clear();
+    const size_t n = batch_.size();
+    for (size_t i = 0; i + 3 <= n;) {
+        if (i % 6 == 0 && i + 6 <= n && quarterTurnedQuad(&batch_[i])) {
+            submit(tex, soft_.data(), soft_.size());
+            soft_.clear();
+            for (int t = 0; t < 2; ++t) {
+                std::vector<Vertex> pieces;
+                split(batch_[i + 3 * t], batch_[i + 3 * t + 1], batch_[i + 3 * t + 2], 0, &pieces);
+                for (size_t k = 0; k + 3 <= pieces.size(); k += 3) submit(tex, &pieces[k], 3);
+            }
+            i += 6;
+            continue;
+        }
+        split(batch_[i], batch_[i + 1], batch_[i + 2], 0, &soft_);
+        i += 3;
+    }
+    submit(tex, soft_.data(), soft_.size());
+}
+
+void SdlRenderer::split(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>* out) const {
+    constexpr float kMaxArea = 256.f * 256.f;  // pixels of bounding box; the fault needs ~10x more
+    float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+    float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+    if (x1 < 0 || y1 < 0 || x0 > float(outW_) || y0 > float(outH_)) return;
+    if (!((x1 - x0) * (y1 - y0) > kMaxArea) || depth >= 7) {
+        out->push_back(a);
+        out->push_back(b);
+        out->push_back(c);
+        return;
+    }
+    auto mid = [](const Vertex& p, const Vertex& q) {
+        return Vertex{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.u + q.u) / 2, (p.v + q.v) / 2,
+                      uint8_t((p.r + q.r + 1) / 2), uint8_t((p.g + q.g + 1) / 2),
+                      uint8_t((p.b + q.b + 1) / 2), uint8_t((p.a + q.a + 1) / 2)};
+    };
+    Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+    split(a, ab, ca, depth + 1, out);
+    split(ab, b, bc, depth + 1, out);
+    split(ca, bc, c, depth + 1, out);
+    split(ab, bc, ca, depth + 1, out);
+}
+
+void SdlRenderer::submit(SDL_Texture* tex, const Vertex* v, size_t count) {
     if (count == 0) return;
-    const Vertex* v = batch_.data() + first;
     const int stride = int(sizeof(Vertex));
     SDL_RenderGeometryRaw(renderer_, tex, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
                           &v->u, stride, int(count), nullptr, 0, 0);
@@ -169,10 +255,14 @@ bool SdlRenderer::quarterTurnedQuad(const Vertex* v) {
 }
 
 void SdlRenderer::endFrame() {
+    inFrame_ = false;
+    if (!onDemand_) endNow();
+}
+
+void SdlRenderer::endNow() {
     flushBatch();
     batchTexture_ = nullptr;
     callsLastFrame_ = calls_;
-    inFrame_ = false;
     if (present_) {
         if (target_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -245,6 +335,7 @@ void SdlRenderer::releaseTexture(Texture* texture) {
 }
 
 bool SdlRenderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
+    replay();
     flushBatch();
     int rw = outW_, rh = outH_;
     if (target_) {
@@ -283,6 +374,7 @@ void SdlRenderer::targetsReset() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
     targetW_ = targetH_ = 0;
+    if (onDemand_) recPending_ = true;  // the recorded frame is drawn again when read
 }
 
 void SdlRenderer::deviceReset() {

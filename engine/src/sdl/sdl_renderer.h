@@ -3,6 +3,10 @@
 //
 // Frames are drawn into a render target texture when the renderer supports one, so the
 // last frame can be read back after it was presented (screenshots in a window).
+//
+// Drawing on demand (headless): a frame is recorded, and drawn through SDL only when its
+// pixels are read. The pixels are the same; frames nobody looks at cost no rasterising,
+// which on a machine without a GPU is most of a frame's time.
 #pragma once
 #include <SDL.h>
 
@@ -34,6 +38,9 @@ public:
     // Every texture was lost (SDL_RENDER_DEVICE_RESET): rebuild them from the pixels.
     void deviceReset();
 
+    void setDrawOnDemand(bool on);
+    bool drawsOnDemand() const { return onDemand_; }
+
     // Off: a headless frame's end only hands the batch to SDL, and the caller executes
     // SDL's queue (benchmarks time submission apart from the rasteriser).
     void setExecuteAtFrameEnd(bool on) { executeAtEnd_ = on; }
@@ -45,8 +52,20 @@ public:
     int callsLastFrame() const { return callsLastFrame_; }
 
 private:
+    struct Recorded {
+        Texture* texture;  // retained while recorded
+        Blend blend;
+        size_t first, count;
+    };
+    void beginNow(Color3B clear);
+    void drawNow(Texture* texture, const Vertex* vertices, int count, Blend blend);
+    void endNow();
+    void replay();
+    void dropRecording();
     void flushBatch();
-    void submit(SDL_Texture* tex, size_t first, size_t count);
+    void submit(SDL_Texture* tex, const Vertex* v, size_t count);
+    void flushSoftware(SDL_Texture* tex);
+    void split(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>* out) const;
     static bool quarterTurnedQuad(const Vertex* v);
     void updateOutputSize();
     void updateView();
@@ -67,9 +86,15 @@ private:
     SDL_BlendMode premultiplied_;
 
     std::vector<Vertex> batch_;
+    std::vector<Vertex> soft_;  // the batch as the software renderer gets it
     Texture* batchTexture_ = nullptr;
     Blend batchBlend_ = Blend::Alpha;
     int calls_ = 0, callsLastFrame_ = 0;
+    bool onDemand_ = false;
+    std::vector<Vertex> recVerts_;
+    std::vector<Recorded> recCalls_;
+    Color3B recClear_;
+    bool recPending_ = false;  // recorded and not yet drawn
     std::set<Texture*> uploaded_;  // every texture with a GPU copy, for resets and shutdown
 };
 
