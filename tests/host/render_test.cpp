@@ -207,6 +207,29 @@ TEST_P(Renderers, BatchingKeepsDrawingOrder) {
     EXPECT_EQ(r->callsLastFrame(), 4) << "red, blue, red, then the 50 blue sprites as one call";
 }
 
+// Window-sized and larger images: SDL's software rasteriser reads past the texture of a
+// triangle that covers much of the screen, so the renderer must cut those up.
+TEST_P(Renderers, WindowSizedImagesDrawWhole) {
+    open(GetParam(), 768, 1024);
+    ASSERT_TRUE(writeQuadrantPNG(dir_ / "full.png", 768, 1024, kRed, kGreen, kBlue, kWhite));
+    eng::Layer* layer = runLayer();
+    sprite(layer, "full.png", 384, 512, 1);
+    Shot s = frame();
+    const struct {
+        int x, y;
+        Rgba want;
+    } probes[] = {{5, 5, kRed}, {762, 5, kGreen}, {5, 1018, kBlue}, {762, 1018, kWhite}, {380, 508, kRed}, {388, 516, kWhite}};
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(s.at(p.x, p.y), p.want)) << p.x << "," << p.y << ": " << str(s.at(p.x, p.y));
+    // Three times the window, turned a little: most of it off the screen.
+    layer->removeAllChildren();
+    eng::Sprite* big = sprite(layer, "full.png", 384, 512, 3);
+    big->setRotation(10);
+    s = frame();
+    EXPECT_TRUE(near(s.at(200, 700), kBlue)) << str(s.at(200, 700));
+    EXPECT_TRUE(near(s.at(560, 300), kGreen)) << str(s.at(560, 300));
+}
+
 // A lost device or lost render targets: every texture comes back, the GPU reload path
 // runs once and the come-to-foreground notification is posted.
 TEST_P(Renderers, SurfaceResetsReloadEverything) {
