@@ -87,8 +87,7 @@ protected:
         EXPECT_FLOAT_EQ((*home)["y"].get<float>(), 850) << "the corner menu is open";
         const json* share = node(nodes, "share_badge");
         ASSERT_NE(share, nullptr);
-        // It flies in from millions of points away: float steps there are several points.
-        EXPECT_NEAR((*share)["y"].get<float>(), 650, 4);
+        EXPECT_FLOAT_EQ((*share)["y"].get<float>(), 650);
         EXPECT_NE(node(nodes, "complete_emitter"), nullptr);
     }
 
