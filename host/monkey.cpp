@@ -2,6 +2,7 @@
 // whole window, run through the script runner so every event has the script's timing.
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "engine/director.h"
@@ -67,6 +68,10 @@ bool runMonkey(Runner& runner, long events, uint32_t seed) {
     std::printf("monkey: %ld events, seed %u, %ld frames; screens reached:", i, seed,
                 eng::Director::get().getFrameCount());
     for (const std::string& s : reached) std::printf(" %s", s.c_str());
+    std::printf("\n");
+    std::set<std::string> distinct(reached.begin(), reached.end());
+    std::printf("monkey: %zu distinct screens:", distinct.size());
+    for (const std::string& s : distinct) std::printf(" %s", s.c_str());
     std::printf("\n");
     std::fflush(stdout);
     return error.empty();
