@@ -218,7 +218,8 @@ Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, 
 
 bool parseScript(const std::string& contents, const std::string& source, std::vector<Command>* out,
                  std::string* error) {
-    std::istringstream in(contents);
+    // Editors on some systems start a file with a byte-order mark.
+    std::istringstream in(contents.compare(0, 3, "\xEF\xBB\xBF") == 0 ? contents.substr(3) : contents);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
