@@ -116,7 +116,7 @@ bool zoom_view1::init() {
     lens_frame->setColor(Color3B(0, 0, 0));
     lens_frame->setPosition(design::pos(195, 200));
 
-    setZ(zoom_image, 1);
+    zoom_image->setLocalZOrder(1);
     const float hc = zoom_image->getContentSize().height;
     zoom_image->setTextureRect(Rect(0 - 130, hc + 700 - 0, 185, 171));
     zoom_image->setPosition(design::pos(200, 200));
@@ -183,11 +183,6 @@ Rect zoom_view1::germSpot(int j) {
     return CarePhase::targetRect(kGermItems[j].sx, kGermItems[j].sy, 1, 1);
 }
 
-void zoom_view1::setZ(Node* node, int z) {
-    if (node->getLocalZOrder() == z) node->setLocalZOrder(z - 1);
-    node->setLocalZOrder(z);
-}
-
 void zoom_view1::commitToolGlobals() {
     int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
     int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
@@ -212,7 +207,7 @@ void zoom_view1::moveLens(bool raiseImage) {
     const float x = touch_point.x, y = touch_point.y;
     glass->setPosition(x - 13, y);
     lens_frame->setPosition(isIphone5 == 1 ? x - 10 : x - 5, y);
-    if (raiseImage) setZ(zoom_image, 1);
+    if (raiseImage) zoom_image->setLocalZOrder(1);
     zoom_image->setTextureRect(lensWindow(x, y));
     zoom_image->setPosition(touch_point);
 }
@@ -223,21 +218,21 @@ void zoom_view1::reveal(bool began) {
         if (!cells[i]) continue;
         if (lens.intersectsRect(cellSpot(i))) {
             for (Sprite* other : cells)
-                if (other && other != cells[i]) setZ(other, -1);
-            setZ(cells[i], 1);
+                if (other && other != cells[i]) other->setLocalZOrder(-1);
+            cells[i]->setLocalZOrder(1);
         } else {
-            setZ(cells[i], -1);
+            cells[i]->setLocalZOrder(-1);
         }
     }
     for (int j = 0; j < kGerms; ++j) {
         if (!germs[j]) continue;
         if (!lens.intersectsRect(germSpot(j))) {
-            setZ(germs[j], -1);
+            germs[j]->setLocalZOrder(-1);
             continue;
         }
-        setZ(germs[j], 1);
+        germs[j]->setLocalZOrder(1);
         for (Sprite* cell : cells)
-            if (cell) setZ(cell, -1);
+            if (cell) cell->setLocalZOrder(-1);
         if (began) {
             if (!germs[j]->getBoundingBox().containsPoint(touch_point)) continue;
             log("%s", kGermLog[j]);
@@ -313,12 +308,12 @@ void zoom_view1::onTouchesBegan(const TouchSet& touches) {
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
     if (insideBackdrop()) {
         log("hello1");
-        setZ(lens_frame, 3);
+        lens_frame->setLocalZOrder(3);
         moveLens(true);
         reveal(true);
     } else {
         log("bye1");
-        setZ(zoom_image, -1);
+        zoom_image->setLocalZOrder(-1);
     }
     checkCompletion();
 }
@@ -332,9 +327,9 @@ void zoom_view1::onTouchesMoved(const TouchSet& touches) {
         reveal(false);
     } else {
         log("bye");
-        setZ(zoom_image, -1);
+        zoom_image->setLocalZOrder(-1);
         for (Sprite* cell : cells)
-            if (cell) setZ(cell, -1);
+            if (cell) cell->setLocalZOrder(-1);
     }
 }
 

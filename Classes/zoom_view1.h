@@ -60,11 +60,6 @@ public:
     // into tool1..tool5, where set), so their ticks show on the way back.
     static void commitToolGlobals();
 
-    // Sets a z-order and sorts the node after its z-siblings even when the z is
-    // unchanged: the lens picture must draw over the backdrop added after it, and what it
-    // uncovers over the lens picture. Both magnifiers set every z through this.
-    static void setZ(eng::Node* node, int z);
-
 protected:
     zoom_view1() = default;
 

@@ -86,7 +86,7 @@ bool zoom_view2::init() {
     addChild(lens_frame, 3);
     lens_frame->setPosition(design::pos(195, 200));
 
-    zoom_view1::setZ(zoom_image, 1);
+    zoom_image->setLocalZOrder(1);
     const float hc = zoom_image->getContentSize().height;
     zoom_image->setTextureRect(Rect(0 - 90, hc + 700 - 0, 185, 171));
     zoom_image->setPosition(design::pos(200, 200));
@@ -134,7 +134,7 @@ void zoom_view2::moveLens(bool fromMoved, bool raiseImage) {
     const float x = touch_point.x, y = touch_point.y;
     const float unit = fromMoved ? win_size.width / 768 : 1;
     glass->setPosition(x - 13 * unit, y);
-    if (raiseImage) zoom_view1::setZ(zoom_image, 1);
+    if (raiseImage) zoom_image->setLocalZOrder(1);
     lens_frame->setPosition(isIphone5 == 1 ? x - 10 * unit : x - 5, y);
     zoom_image->setTextureRect(lensWindow(x, y));
     zoom_image->setPosition(touch_point);
@@ -163,7 +163,7 @@ void zoom_view2::onTouchesBegan(const TouchSet& touches) {
         moveLens(false, true);
     } else {
         log("bye");
-        zoom_view1::setZ(zoom_image, -1);
+        zoom_image->setLocalZOrder(-1);
     }
 }
 
@@ -180,7 +180,7 @@ void zoom_view2::onTouchesMoved(const TouchSet& touches) {
         moveLens(true, true);
     } else {
         log("bye");
-        zoom_view1::setZ(zoom_image, -1);
+        zoom_image->setLocalZOrder(-1);
     }
 }
 

@@ -141,9 +141,9 @@ bool Node::isAncestorOf(const Node* other) const {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == zOrder_) return;
     zOrder_ = z;
-    // A re-ordered child arrives anew: it goes after its new z-siblings.
+    // Setting the z-order, even to the same value, makes the child arrive anew: it goes
+    // after its z-siblings. Screens rely on it to bring a child above its equals.
     arrival_ = ++g_arrival;
     if (parent_) parent_->childrenDirty_ = true;
 }

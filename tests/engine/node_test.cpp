@@ -172,6 +172,11 @@ TEST_F(Geometry, ChildrenSortByZThenArrival) {
     EXPECT_EQ(root->getChildren(), (std::vector<eng::Node*>{b, d, a, c}));
     d->setLocalZOrder(2);
     EXPECT_EQ(root->getChildren(), (std::vector<eng::Node*>{b, a, c, d}));
+    eng::Node* e = eng::Node::create();
+    root->addChild(e, 1);
+    EXPECT_EQ(root->getChildren(), (std::vector<eng::Node*>{b, a, c, e, d}));
+    c->setLocalZOrder(1);  // the same z still brings it above its equals
+    EXPECT_EQ(root->getChildren(), (std::vector<eng::Node*>{b, a, e, c, d}));
     EXPECT_EQ(root->getChildByTag(42), d);
     EXPECT_TRUE(root->isAncestorOf(d));
     root->addChild(root);  // refused: a cycle
