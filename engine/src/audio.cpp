@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/texture.h"
+#include "bounded_history.h"
 
 namespace eng {
 
@@ -46,7 +47,7 @@ static AudioEvent event(const char* op, const std::string& file, bool loop, floa
 }
 
 int Audio::playEffect(const std::string& file, bool loop) {
-    trace_.push_back(event("effect", file, loop, effectsVolume_));
+    appendBounded(trace_, event("effect", file, loop, effectsVolume_));
     std::string path;
     if (!present(file, &path)) return -1;
     if (!backend_) return nextSilentId_++;
@@ -54,33 +55,33 @@ int Audio::playEffect(const std::string& file, bool loop) {
 }
 
 void Audio::stopEffect(int id) {
-    trace_.push_back(event("stop_effect", std::string(), false, effectsVolume_));
+    appendBounded(trace_, event("stop_effect", std::string(), false, effectsVolume_));
     if (backend_ && id >= 0) backend_->stopEffect(id);
 }
 
 void Audio::stopAllEffects() {
-    trace_.push_back(event("stop_all_effects", std::string(), false, effectsVolume_));
+    appendBounded(trace_, event("stop_all_effects", std::string(), false, effectsVolume_));
     if (backend_) backend_->stopAllEffects();
 }
 
 void Audio::pauseAllEffects() {
-    trace_.push_back(event("pause_all_effects", std::string(), false, effectsVolume_));
+    appendBounded(trace_, event("pause_all_effects", std::string(), false, effectsVolume_));
     if (backend_) backend_->pauseAllEffects();
 }
 
 void Audio::resumeAllEffects() {
-    trace_.push_back(event("resume_all_effects", std::string(), false, effectsVolume_));
+    appendBounded(trace_, event("resume_all_effects", std::string(), false, effectsVolume_));
     if (backend_) backend_->resumeAllEffects();
 }
 
 void Audio::setEffectsVolume(float v) {
     effectsVolume_ = clamp01(v);
-    trace_.push_back(event("effects_volume", std::string(), false, effectsVolume_));
+    appendBounded(trace_, event("effects_volume", std::string(), false, effectsVolume_));
     if (backend_) backend_->setEffectsVolume(effectsVolume_);
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
-    trace_.push_back(event("music", file, loop, musicVolume_));
+    appendBounded(trace_, event("music", file, loop, musicVolume_));
     musicFile_ = file;
     musicLoop_ = loop;
     musicPaused_ = false;
@@ -95,14 +96,14 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void Audio::stopBackgroundMusic() {
-    trace_.push_back(event("stop_music", musicFile_, false, musicVolume_));
+    appendBounded(trace_, event("stop_music", musicFile_, false, musicVolume_));
     musicPlaying_ = false;
     musicPaused_ = false;
     if (backend_) backend_->stopMusic();
 }
 
 void Audio::pauseBackgroundMusic() {
-    trace_.push_back(event("pause_music", musicFile_, false, musicVolume_));
+    appendBounded(trace_, event("pause_music", musicFile_, false, musicVolume_));
     if (musicPlaying_) {
         musicPlaying_ = false;
         musicPaused_ = true;
@@ -111,7 +112,7 @@ void Audio::pauseBackgroundMusic() {
 }
 
 void Audio::resumeBackgroundMusic() {
-    trace_.push_back(event("resume_music", musicFile_, false, musicVolume_));
+    appendBounded(trace_, event("resume_music", musicFile_, false, musicVolume_));
     if (musicPaused_) {
         musicPaused_ = false;
         musicPlaying_ = true;
@@ -121,7 +122,7 @@ void Audio::resumeBackgroundMusic() {
 
 void Audio::setBackgroundMusicVolume(float v) {
     musicVolume_ = clamp01(v);
-    trace_.push_back(event("music_volume", std::string(), false, musicVolume_));
+    appendBounded(trace_, event("music_volume", std::string(), false, musicVolume_));
     if (backend_) backend_->setMusicVolume(musicVolume_);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/director.h"
+#include "bounded_history.h"
 
 namespace eng {
 
@@ -37,12 +38,7 @@ std::string vformat(const char* fmt, va_list ap) {
 void emit(const char* tag, std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     LogState& st = logState();
-    // Keep the recent past for the state dump without growing for ever on long runs:
-    // between kKeptLogLines and twice that, trimmed in bulk so a line costs O(1).
-    constexpr size_t kKeptLogLines = 50000;
-    if (st.lines.size() >= 2 * kKeptLogLines)
-        st.lines.erase(st.lines.begin(), st.lines.end() - kKeptLogLines);
-    st.lines.push_back(line);
+    appendBounded(st.lines, line);
     if (st.sink) {
         st.sink(tag, line);
     } else if (tag && *tag) {
@@ -170,12 +166,12 @@ void setMessageBoxHandler(std::function<void(const std::string&, const std::stri
 }
 
 void recordBridgeCall(const std::string& call) {
-    bridge().push_back(BridgeCall{Director::get().getTime(), call, std::string(), false});
+    appendBounded(bridge(), BridgeCall{Director::get().getTime(), call, std::string(), false});
     logTagged("bridge", "%s", call.c_str());
 }
 
 void recordBridgeCall(const std::string& call, const std::string& arg) {
-    bridge().push_back(BridgeCall{Director::get().getTime(), call, arg, true});
+    appendBounded(bridge(), BridgeCall{Director::get().getTime(), call, arg, true});
     logTagged("bridge", "%s(%s)", call.c_str(), arg.c_str());
 }
 

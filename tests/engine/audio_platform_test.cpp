@@ -164,5 +164,30 @@ TEST(Platform, LanguageMessageBoxLogAndNotifications) {
     eng::notifications::removeObserver(idA);
 }
 
+// Long runs (a monkey of 200 000 events) keep the recent past for the dump, not all of it.
+TEST(Platform, HistoriesKeepTheRecentPastOnLongRuns) {
+    eng::setLogSink([](const char*, const std::string&) {});
+    eng::clearLog();
+    eng::clearBridgeTrace();
+    eng::Audio::get().reset();
+    const int n = 120000;
+    for (int i = 0; i < n; ++i) eng::log("line %d", i);
+    EXPECT_EQ(eng::logLines().back(), "line " + std::to_string(n - 1));
+    for (int i = 0; i < n; ++i) {
+        eng::recordBridgeCall("sendScreen", std::to_string(i));
+        eng::Audio::get().setEffectsVolume(float(i % 2));
+    }
+    eng::setLogSink(nullptr);
+    for (size_t kept : {eng::logLines().size(), eng::bridgeTrace().size(), eng::Audio::get().trace().size()}) {
+        EXPECT_GE(kept, 50000u);
+        EXPECT_LE(kept, 100000u);
+    }
+    EXPECT_EQ(eng::bridgeTrace().back().arg, std::to_string(n - 1));
+    eng::clearLog();
+    eng::clearBridgeTrace();
+    eng::Audio::get().reset();
+}
+
+
 }  // namespace
 }  // namespace enginetest

@@ -60,6 +60,7 @@ public:
     bool isBackgroundMusicPlaying() const { return musicPlaying_; }
     const std::string& backgroundMusicFile() const { return musicFile_; }
 
+    // The recent calls: at least the last 50 000, all of a short run.
     const std::vector<AudioEvent>& trace() const { return trace_; }
     void clearTrace() { trace_.clear(); }
     void reset();  // stop everything, default volumes (1.0), clear the trace

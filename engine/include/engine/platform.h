@@ -39,7 +39,7 @@ struct BridgeCall {
 };
 void recordBridgeCall(const std::string& call);
 void recordBridgeCall(const std::string& call, const std::string& arg);
-const std::vector<BridgeCall>& bridgeTrace();
+const std::vector<BridgeCall>& bridgeTrace();  // the recent calls, as for the log
 void clearBridgeTrace();
 
 // The game's process-wide globals, registered once so the host can dump them by name.
