@@ -27,14 +27,19 @@ using nlohmann::json;
 
 namespace {
 
-// The float as written in source ("0.1", not 0.10000000149011612), and whole numbers as
-// integers, so dumps read like the game's own values.
-json num(float f) {
+// The float as written in source ("0.1", not 0.10000000149011612), kept a float ("1.0"):
+// stored keys and globals are typed, and a reader must tell a float from an int.
+json typedFloat(float f) {
     if (!std::isfinite(f)) return nullptr;
-    if (f == std::floor(f) && std::fabs(f) < 2147483648.f) return json(long(f));
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     return json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+}
+
+// Node geometry: whole numbers as integers, so the tree reads like the game's layout.
+json num(float f) {
+    if (std::isfinite(f) && f == std::floor(f) && std::fabs(f) < 2147483648.f) return json(long(f));
+    return typedFloat(f);
 }
 
 // Clock readings to the microsecond: the frame clock is a sum of 1/60 s steps.
@@ -93,14 +98,14 @@ json audioJson() {
     json j;
     j["music"] = {{"file", a.backgroundMusicFile().empty() ? json(nullptr) : json(a.backgroundMusicFile())},
                   {"playing", a.isBackgroundMusicPlaying()},
-                  {"volume", num(a.getBackgroundMusicVolume())}};
-    j["effects_volume"] = num(a.getEffectsVolume());
+                  {"volume", typedFloat(a.getBackgroundMusicVolume())}};
+    j["effects_volume"] = typedFloat(a.getEffectsVolume());
     json events = json::array();
     for (const eng::AudioEvent& e : a.trace()) {
         json ev{{"t", seconds(e.t)}, {"op", e.op}};
         if (!e.file.empty()) ev["file"] = e.file;
         if (e.op == "effect" || e.op == "music") ev["loop"] = e.loop;
-        if (e.op == "music_volume" || e.op == "effects_volume") ev["volume"] = num(e.volume);
+        if (e.op == "music_volume" || e.op == "effects_volume") ev["volume"] = typedFloat(e.volume);
         events.push_back(std::move(ev));
     }
     j["events"] = std::move(events);
@@ -127,7 +132,7 @@ std::string dumpJson() {
         switch (g.kind) {
         case eng::GlobalEntry::Int: globals[g.name] = *static_cast<const int*>(g.ptr); break;
         case eng::GlobalEntry::Bool: globals[g.name] = *static_cast<const bool*>(g.ptr); break;
-        case eng::GlobalEntry::Float: globals[g.name] = num(*static_cast<const float*>(g.ptr)); break;
+        case eng::GlobalEntry::Float: globals[g.name] = typedFloat(*static_cast<const float*>(g.ptr)); break;
         }
     }
     j["globals"] = std::move(globals);
@@ -136,7 +141,7 @@ std::string dumpJson() {
     for (const auto& [key, value] : eng::Store::get().values()) {
         if (auto* b = std::get_if<bool>(&value)) store[key] = *b;
         else if (auto* i = std::get_if<int>(&value)) store[key] = *i;
-        else store[key] = num(std::get<float>(value));
+        else store[key] = typedFloat(std::get<float>(value));
     }
     j["store"] = std::move(store);
     j["audio"] = audioJson();

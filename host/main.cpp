@@ -25,9 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -62,6 +64,32 @@ bool readFile(const std::string& path, std::string* out) {
     return !in.bad();
 }
 
+// A store file in a private temporary folder, removed with the folder at the end.
+class ScratchStore {
+public:
+    bool make(std::string* error) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mivolune-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!::mkdtemp(buf.data())) {
+            *error = "cannot make a temporary folder for the store (" + pattern + ")";
+            return false;
+        }
+        dir_ = buf.data();
+        return true;
+    }
+    std::string path() const { return dir_ + "/store"; }
+    ~ScratchStore() {
+        if (dir_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+private:
+    std::string dir_;
+};
+
 int run(int argc, char** argv) {
     host::Options o;
     std::string error;
@@ -95,7 +123,17 @@ int run(int argc, char** argv) {
     }
 
     eng::TextureCache::get().setAssetDirectory(o.assets.empty() ? MIVOLUNE_DEFAULT_ASSETS : o.assets);
-    eng::Store::get().open(o.store.empty() ? eng::Store::defaultPath() : o.store);
+    // Headless runs are automation (scripts, monkeys, the demonstration): without --store
+    // they play on a fresh throw-away store, so they never change a player's progress.
+    ScratchStore scratch;
+    if (!o.store.empty())
+        eng::Store::get().open(o.store);
+    else if (o.headless && scratch.make(&error))
+        eng::Store::get().open(scratch.path());
+    else if (o.headless)
+        return fail(error);
+    else
+        eng::Store::get().open(eng::Store::defaultPath());
     if (!o.lang.empty()) eng::setDeviceLanguageCode(o.lang);
     eng::seedRandom(o.seed);
 

@@ -151,7 +151,7 @@ void expectNodeShape(const json& n, const std::string& path) {
 // The dump has every documented key with its type, stored values typed by their form,
 // and the whole node tree.
 TEST_F(HostTest, StateDumpHasTheDocumentedShape) {
-    HostRun r = script("store flag true\nstore count 3\nstore ratio 1.5\nstore neg -2\nwait 0.2\n",
+    HostRun r = script("store flag true\nstore count 3\nstore ratio 1.5\nstore whole 2.0\nstore neg -2\nwait 0.2\n",
                        {"--state", dir_ / "state.json"});
     ASSERT_EQ(r.status, 0) << r.err;
     json j = load("state.json");
@@ -169,6 +169,10 @@ TEST_F(HostTest, StateDumpHasTheDocumentedShape) {
     EXPECT_EQ(j["store"]["neg"], -2);
     EXPECT_TRUE(j["store"]["ratio"].is_number_float());
     EXPECT_DOUBLE_EQ(j["store"]["ratio"].get<double>(), 1.5);
+    EXPECT_TRUE(j["store"]["whole"].is_number_float()) << "a whole float stays a float: " << j["store"]["whole"];
+    for (const char* name : {"ScalePixels", "GlobalSizeX"}) {
+        EXPECT_TRUE(j["globals"][name].is_number_float()) << name << " " << j["globals"][name];
+    }
     const json& audio = j["audio"];
     ASSERT_TRUE(audio.is_object());
     EXPECT_TRUE(audio["music"].is_object());
