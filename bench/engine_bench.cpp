@@ -7,6 +7,9 @@
 // both sides SDL's queue is executed outside the timing and its output thrown away: what
 // is measured is update and draw submission, not the rasteriser (Mesa's llvmpipe or
 // SDL's software one). The surface is small so that untimed part stays short.
+// Also: the same frame without the emitters, and the plain loop drawing the emitters'
+// particles too (the engine frame's whole geometry). Each runs on OpenGL (software:0)
+// and on SDL's software renderer (software:1).
 // Creation: a scene of 150 sprites from 80 distinct images, the images already cached.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -208,9 +211,85 @@ void BM_PlainGeometryLoop300Quads(benchmark::State& state) {
     }
 }
 
+// The plain loop again, also drawing the emitters' particles as quads of their own (their
+// vertices taken once from an engine frame, so without any particle simulation): the
+// same geometry as the engine frame submits, as a floor for it.
+class ParticleCapture : public eng::Renderer {
+public:
+    explicit ParticleCapture(eng::Renderer* real) : real_(real) {}
+    std::vector<SDL_Vertex> vertices;
+    eng::Texture* texture = nullptr;
+    void beginFrame(eng::Color3B) override { vertices.clear(); }
+    void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
+        if (b != eng::Blend::Additive) return;  // the sprites are alpha-blended
+        texture = t;
+        for (int i = 0; i < n; ++i)
+            vertices.push_back(SDL_Vertex{{v[i].x, v[i].y}, {v[i].r, v[i].g, v[i].b, v[i].a}, {v[i].u, v[i].v}});
+    }
+    void endFrame() override {}
+    eng::Affine viewTransform() const override { return real_->viewTransform(); }
+    void uploadTexture(eng::Texture* t) override { real_->uploadTexture(t); }
+    void releaseTexture(eng::Texture* t) override { real_->releaseTexture(t); }
+    bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
+    bool writePNG(const std::string&) override { return false; }
+
+private:
+    eng::Renderer* real_;
+};
+
+void BM_PlainGeometryLoop300QuadsAndParticles(benchmark::State& state) {
+    eng::sdl::Platform* p = platform(state.range(0) != 0);
+    auto* r = static_cast<SDL_Renderer*>(p->nativeRenderer());
+    eng::Director& d = eng::Director::get();
+    d.reset();
+    d.runWithScene(buildFrameScene(true));
+    for (int i = 0; i < 120; ++i) d.mainLoop(1.0f / 60);
+    ParticleCapture capture(p->renderer());
+    d.setRenderer(&capture);
+    d.mainLoop(1.0f / 60);
+    d.setRenderer(p->renderer());
+    if (!capture.texture) {
+        state.SkipWithError("no particles drawn");
+        return;
+    }
+    if (!capture.texture->backendHandle()) p->renderer()->uploadTexture(capture.texture);
+    auto* dot = static_cast<SDL_Texture*>(capture.texture->backendHandle());
+    std::vector<SDL_Texture*> tex = uploadedImages(p);
+    std::vector<SpriteSpec> specs = spriteSpecs();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    const float kx = float(ow) / 768, ky = float(oh) / 1024, half = 32;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const SpriteSpec& s : specs) {
+            float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
+            SDL_Color col{255, 255, 255, Uint8(s.opacity)};
+            auto corner = [&](float lx, float ly, float u, float v) {
+                lx *= s.sx;
+                ly *= s.sy;
+                float x = s.x + lx * c + ly * sn, y = s.y - lx * sn + ly * c;
+                return SDL_Vertex{{x * kx, float(oh) - y * ky}, col, {u, v}};
+            };
+            SDL_Vertex tl = corner(-half, half, 0, 0), tr = corner(half, half, 1, 0);
+            SDL_Vertex bl = corner(-half, -half, 0, 1), br = corner(half, -half, 1, 1);
+            SDL_Vertex v[6] = {tl, bl, tr, tr, bl, br};
+            SDL_RenderGeometry(r, tex[size_t(s.image)], v, 6, nullptr, 0);
+        }
+        SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_ADD);
+        for (size_t i = 0; i + 6 <= capture.vertices.size(); i += 6)
+            SDL_RenderGeometry(r, dot, &capture.vertices[i], 6, nullptr, 0);
+        executeQueueUntimed(state, r);
+    }
+    state.counters["particle_quads"] = double(capture.vertices.size() / 6);
+    d.reset();
+    eng::drainReleasePool();
+}
+
 BENCHMARK(BM_EngineFrame300SpritesAnd5Emitters)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainGeometryLoop300Quads)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame300SpritesOnly)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainGeometryLoop300QuadsAndParticles)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // 150 sprites from 80 images already in the cache: making the scene and its tree.
 void BM_Create150SpritesFrom80Images_Warm(benchmark::State& state) {
