@@ -21,12 +21,12 @@ protected:
     }
     // Leaves the sonography view by its back button, onto a new phase-1 scene.
     level_1* returnFromSonography() {
-        zoom_view2* z = layer<zoom_view2>();
+        zoom_view2* z = runningLayer<zoom_view2>();
         EXPECT_NE(z, nullptr);
         if (!z) return nullptr;
-        tap(screenCentre(z->back_button));
+        tap(centreOf(z->back_button));
         runFor(0.2f);
-        return layer<level_1>();
+        return runningLayer<level_1>();
     }
 };
 
@@ -34,14 +34,14 @@ TEST_F(Frame, EntryVoiceOnlyFromThePhaseSelectionScreen) {
     const char* voice = "i need some check up.mp3";
 
     start(level_screen::scene());
-    tap(screenCentre(layer<level_screen>()->phase1));
+    tap(centreOf(runningLayer<level_screen>()->phase1));
     step();
-    ASSERT_EQ(runningName(), "level_1");
+    ASSERT_EQ(runningLayerName(), "level_1");
     Audio::get().clearTrace();
     runFor(0.45f);
-    EXPECT_EQ(effectCount(voice), 0) << "not before 0.5 s";
+    EXPECT_EQ(countEffect(voice), 0) << "not before 0.5 s";
     runFor(0.1f);
-    EXPECT_EQ(effectCount(voice), 1);
+    EXPECT_EQ(countEffect(voice), 1);
 
     // The magnifiers clear level1start: coming back is silent.
     Director::get().replaceScene(zoom_view2::scene());
@@ -49,7 +49,7 @@ TEST_F(Frame, EntryVoiceOnlyFromThePhaseSelectionScreen) {
     ASSERT_NE(returnFromSonography(), nullptr);
     Audio::get().clearTrace();
     runFor(1.0f);
-    EXPECT_EQ(effectCount(voice), 0);
+    EXPECT_EQ(countEffect(voice), 0);
 }
 
 TEST_F(Frame, ReturnWithAllFiveCommittedCompletesDuringCreation) {
@@ -99,7 +99,7 @@ TEST_F(Frame, ReturnWithAllFiveCommittedCompletesDuringCreation) {
         EXPECT_NEAR(hi, 0.87f, 0.01f);
 
         // Once complete, picking a tool up no longer hides the corner menu.
-        press(screenCentre(l->stethoscope));
+        press(centreOf(l->stethoscope));
         EXPECT_EQ(l->steth_state, 1);
         EXPECT_GT(l->home_button->getScale(), 0.7f);
         EXPECT_GT(l->share_badge->getScale(), 0.7f);
@@ -121,12 +121,12 @@ TEST_F(Frame, HomeButtonClearsTheToolGlobalsTheBackKeyKeepsThem) {
         Audio::get().clearTrace();
         // Off the exact centre, where the scale-0 settings sprite's point box lies.
         if (c.home)
-            tap(screenCentre(l->home_button) + Vec2(5, 5));
+            tap(centreOf(l->home_button) + Vec2(5, 5));
         else
             back();
-        EXPECT_EQ(effectCount(c.home ? "OTHER BUTTON.mp3" : "other button.mp3"), 1) << c.name;
+        EXPECT_EQ(countEffect(c.home ? "OTHER BUTTON.mp3" : "other button.mp3"), 1) << c.name;
         runFor(0.7f);  // the back key fades for 0.5 s
-        EXPECT_EQ(runningName(), "level_screen") << c.name;
+        EXPECT_EQ(runningLayerName(), "level_screen") << c.name;
 
         const int kept = c.home ? 0 : 1;
         EXPECT_EQ(tool1, kept) << c.name;
@@ -135,9 +135,9 @@ TEST_F(Frame, HomeButtonClearsTheToolGlobalsTheBackKeyKeepsThem) {
         EXPECT_EQ(tool2 + tool2used + tool3 + tool4 + tool4used + tool5 + tool5used, 0) << c.name;
 
         // Phase 1 again: the committed tick is back only after the back key.
-        tap(screenCentre(layer<level_screen>()->phase1));
+        tap(centreOf(runningLayer<level_screen>()->phase1));
         step();
-        level_1* again = layer<level_1>();
+        level_1* again = runningLayer<level_1>();
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->tickShown(1), !c.home) << c.name;
         EXPECT_FALSE(again->tickShown(3)) << "tool3used alone is not committed";
@@ -147,10 +147,10 @@ TEST_F(Frame, HomeButtonClearsTheToolGlobalsTheBackKeyKeepsThem) {
 TEST_F(Frame, PanelOpensOnlyWhileNoToolWorksAndTakesTheTouchesOnIt) {
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
-    const Vec2 popup = screenCentre(l->popup_button);
+    const Vec2 popup = centreOf(l->popup_button);
 
     // The scanner at its target locks the panel for its 4 s.
-    dragTo(screenCentre(l->scanner), Vec2(419.5f, 300.5f));
+    dragTo(centreOf(l->scanner), Vec2(419.5f, 300.5f));
     ASSERT_TRUE(l->scanner_done) << "the scanner should reach its target";
     release(Vec2(419.5f, 300.5f));
     EXPECT_EQ(l->popup_button->getOpacity(), 150);
@@ -163,25 +163,25 @@ TEST_F(Frame, PanelOpensOnlyWhileNoToolWorksAndTakesTheTouchesOnIt) {
     Audio::get().clearTrace();
     tap(popup);
     EXPECT_TRUE(l->panel_open);
-    EXPECT_EQ(effectCount("10.Card Board Pop up.mp3"), 1);
+    EXPECT_EQ(countEffect("10.Card Board Pop up.mp3"), 1);
     runFor(0.6f);
     EXPECT_FLOAT_EQ(l->tool_list_menu->getScale(), 1);
     expectAt(l->tool_list_menu, 384, 512, "tool_list_menu");
     tap(popup);
-    EXPECT_EQ(effectCount("10.Card Board Pop up.mp3"), 1) << "a second touch while open does nothing";
+    EXPECT_EQ(countEffect("10.Card Board Pop up.mp3"), 1) << "a second touch while open does nothing";
 
     // A touch on a panel item goes to the menu, not to the scene.
-    const int began = logCount("called began");
-    tap(screenCentre(l->tick1->getParent()->getChildren().front()));  // first thumbnail
-    EXPECT_EQ(logCount("called began"), began);
+    const int began = countLog("called began");
+    tap(centreOf(l->tick1->getParent()->getChildren().front()));  // first thumbnail
+    EXPECT_EQ(countLog("called began"), began);
 
     MenuItem* close = nullptr;
     for (Node* n : l->tool_list_menu->getChildren())
         if (n->getName() == "panel_close") close = static_cast<MenuItem*>(n);
     ASSERT_NE(close, nullptr);
-    tap(screenCentre(close));
+    tap(centreOf(close));
     EXPECT_FALSE(l->panel_open);
-    EXPECT_EQ(effectCount("OTHER BUTTON.mp3"), 1);
+    EXPECT_EQ(countEffect("OTHER BUTTON.mp3"), 1);
     runFor(0.4f);
     EXPECT_EQ(l->tool_list_menu->getScale(), 0);
     expectAt(l->panel_menu, 50, -60, "panel_menu");
@@ -210,8 +210,8 @@ TEST_F(Frame, SoundToggleSwitchesMusicOnlyAndOnlyAtItsPoint) {
     EXPECT_TRUE(music->loop);
     EXPECT_FLOAT_EQ(Audio::get().getBackgroundMusicVolume(), 0.5f);
     EXPECT_EQ(issound_on, 1) << "effects are not the toggle's business";
-    EXPECT_EQ(logCount("VORAND SOUND OFF"), 1);
-    EXPECT_EQ(logCount("VORAND SOUND ON"), 1);
+    EXPECT_EQ(countLog("VORAND SOUND OFF"), 1);
+    EXPECT_EQ(countLog("VORAND SOUND ON"), 1);
 }
 
 TEST_F(Frame, TallPhoneLayout) {

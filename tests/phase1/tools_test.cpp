@@ -41,18 +41,18 @@ TEST_F(Tools, StethoscopeListensToTheHeartThenGoesBackToTheTray) {
 
     for (int use = 1; use <= 2; ++use) {
         Audio::get().clearTrace();
-        const Vec2 from = screenCentre(l->stethoscope);
+        const Vec2 from = centreOf(l->stethoscope);
         press(from);
         EXPECT_EQ(l->steth_state, 1);
         EXPECT_TRUE(l->stethoscope_use->isVisible());
-        EXPECT_EQ(effectCount("check my heart beats.mp3"), 1) << "use " << use;
+        EXPECT_EQ(countEffect("check my heart beats.mp3"), 1) << "use " << use;
         for (int i = 1; i <= 8; ++i) move(from + (finger - from) * (i / 8.f));
         ASSERT_TRUE(l->steth_done) << "use " << use;
         EXPECT_EQ(tool1used, 1);
         EXPECT_TRUE(l->tickShown(1));
         EXPECT_EQ(l->popup_button->getOpacity(), 150);
         expectAt(l->stethoscope_use, 203, 372, "stethoscope on the chest");
-        EXPECT_EQ(effectCount("heart beat machine.mp3", true), 1);
+        EXPECT_EQ(countEffect("heart beat machine.mp3", true), 1);
         ASSERT_NE(l->heart_emitter, nullptr);
         expectAt(l->heart_emitter, 459, 470, "heart burst");
         EXPECT_EQ(l->heart_emitter->getLocalZOrder(), 1000);
@@ -82,10 +82,10 @@ TEST_F(Tools, ScannerAsTheLastToolCompletesThePhase) {
     ASSERT_FALSE(l->level_complete);
 
     const Vec2 finger(419.5f, 300.5f);  // the scanner is drawn 100 right of and 200 below it
-    dragTo(screenCentre(l->scanner), finger);
+    dragTo(centreOf(l->scanner), finger);
     ASSERT_TRUE(l->scanner_done);
     EXPECT_EQ(tool5used, 1);
-    EXPECT_EQ(effectCount("9.ECG Beep.mp3", true), 1);
+    EXPECT_EQ(countEffect("9.ECG Beep.mp3", true), 1);
     EXPECT_TRUE(l->ecg_monitor->isVisible());
     release(finger);
     runFor(3.5f);
@@ -103,15 +103,15 @@ TEST_F(Tools, ProbeOnlyAfterTheGelAndSonographyNeedsFreshGel) {
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->probe->getOpacity(), 150);
-    tap(screenCentre(l->probe));
+    tap(centreOf(l->probe));
     EXPECT_EQ(l->probe_state, 0) << "no gel yet";
 
     // The gel bottle follows the finger onto the belly; a tap on the tube squeezes it.
     const Vec2 belly(361.05f, 398.05f);
-    dragTo(screenCentre(l->gel_bottle), belly);
+    dragTo(centreOf(l->gel_bottle), belly);
     ASSERT_TRUE(l->gel_done);
     release(belly);
-    const Vec2 tube = screenCentre(l->tube_zone);
+    const Vec2 tube = centreOf(l->tube_zone);
     tap(tube);
     EXPECT_TRUE(jeltoolused);
     EXPECT_EQ(tool3used, 1);
@@ -120,30 +120,30 @@ TEST_F(Tools, ProbeOnlyAfterTheGelAndSonographyNeedsFreshGel) {
     EXPECT_EQ(l->gel_bottle->getOpacity(), 150);
     EXPECT_EQ(l->probe->getOpacity(), 255);
     tap(tube);
-    EXPECT_EQ(effectCount("5.Tube Squeeze.mp3"), 1) << "a second squeeze does nothing";
+    EXPECT_EQ(countEffect("5.Tube Squeeze.mp3"), 1) << "a second squeeze does nothing";
     runFor(1.7f);
     ASSERT_NE(l->star_emitter, nullptr);
     expectAt(l->star_emitter, 361, 398, "gel star burst");
 
     // The probe is drawn 40 left of and 100 below the finger.
     // Reaching the belly replaces the scene on the next frame: stop there.
-    const Vec2 from = screenCentre(l->probe), finger(399.5f, 415.5f);
+    const Vec2 from = centreOf(l->probe), finger(399.5f, 415.5f);
     press(from);
     for (int i = 1; i <= 8 && !l->probe_done; ++i) move(from + (finger - from) * (i / 8.f));
     EXPECT_TRUE(l->probe_done);
     EXPECT_TRUE(l->tickShown(4));
     EXPECT_EQ(tool4used, 1);
     step();
-    zoom_view2* z = layer<zoom_view2>();
+    zoom_view2* z = runningLayer<zoom_view2>();
     ASSERT_NE(z, nullptr) << "the sonography opens at once";
     EXPECT_FALSE(jeltoolused);
 
-    const Vec2 backButton = screenCentre(z->back_button);
+    const Vec2 backButton = centreOf(z->back_button);
     press(backButton);
     EXPECT_TRUE(z->leaving);
     release(backButton);
     runFor(0.2f);
-    level_1* after = layer<level_1>();
+    level_1* after = runningLayer<level_1>();
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after->tickShown(3));
     EXPECT_TRUE(after->tickShown(4));
@@ -159,16 +159,16 @@ TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
     const Vec2 arm(257.5f, 312.5f);
-    dragTo(screenCentre(l->syringe), arm);
+    dragTo(centreOf(l->syringe), arm);
     ASSERT_TRUE(l->syringe_done);
     EXPECT_FLOAT_EQ(l->barrel->getRotation(), 120);
     expectAt(l->barrel, 163, 471, "barrel in the arm");
     EXPECT_TRUE(l->hand_plunger->isVisible());
     EXPECT_TRUE(l->mom->isScheduled("SadExpression"));
-    EXPECT_EQ(effectCount("ahha injection i hate then.mp3"), 1);
+    EXPECT_EQ(countEffect("ahha injection i hate then.mp3"), 1);
     release(arm);
 
-    tap(screenCentre(l->arm_zone));
+    tap(centreOf(l->arm_zone));
     EXPECT_FALSE(l->isTouchEnabled());
     EXPECT_EQ(l->plunger_pulled, 1);
     runFor(1.05f);
@@ -176,21 +176,21 @@ TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
     EXPECT_TRUE(l->tickShown(2));
     EXPECT_TRUE(l->blood_tray->isVisible());
     runFor(2.0f);
-    zoom_view1* z = layer<zoom_view1>();
+    zoom_view1* z = runningLayer<zoom_view1>();
     ASSERT_NE(z, nullptr) << "the blood sample opens 3 s after the tap";
     EXPECT_TRUE(injectionused);
     EXPECT_EQ(tool2, 1);
 
     z->levelchange();
     runFor(1.1f);
-    level_1* back = layer<level_1>();
+    level_1* back = runningLayer<level_1>();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->syringe->getOpacity(), 150);
     EXPECT_TRUE(back->tickShown(2));
     Audio::get().clearTrace();
-    tap(screenCentre(back->syringe));
+    tap(centreOf(back->syringe));
     EXPECT_EQ(back->syringe_once, 0) << "the sample is taken: no pick-up";
-    EXPECT_EQ(effectCount("Select Button.mp3"), 0);
+    EXPECT_EQ(countEffect("Select Button.mp3"), 0);
     runFor(0.5f);
     EXPECT_TRUE(injection_complete) << "the burst waits 1.8 s after creation";
     runFor(0.3f);
@@ -199,18 +199,18 @@ TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
     expectAt(back->star_emitter, 255, 378, "blood sample star burst");
 
     // A tray refresh and a later return keep it dimmed; the selection screen opens it again.
-    press(screenCentre(back->stethoscope));
+    press(centreOf(back->stethoscope));
     move(Vec2(600, 300));  // drop-out: tray to idle
     EXPECT_EQ(back->syringe->getOpacity(), 150);
     release(Vec2(600, 300));
     go(zoom_view2::scene());
-    tap(screenCentre(layer<zoom_view2>()->back_button));
+    tap(centreOf(runningLayer<zoom_view2>()->back_button));
     runFor(0.2f);
-    ASSERT_NE(layer<level_1>(), nullptr);
-    EXPECT_EQ(layer<level_1>()->syringe->getOpacity(), 150);
+    ASSERT_NE(runningLayer<level_1>(), nullptr);
+    EXPECT_EQ(runningLayer<level_1>()->syringe->getOpacity(), 150);
     go(level_screen::scene());
     go(level_1::scene());
-    EXPECT_EQ(layer<level_1>()->syringe->getOpacity(), 255);
+    EXPECT_EQ(runningLayer<level_1>()->syringe->getOpacity(), 255);
 }
 
 TEST_F(Tools, HitZonesCountOnlyOnceArmed) {
@@ -253,7 +253,7 @@ TEST_F(Tools, DragsPastTheirLimitsGoBackToTheTray) {
         ASSERT_NE(l, nullptr);
         Sprite* tray = l->*c.tray;
         Sprite* used = l->*c.used;
-        const Vec2 from = screenCentre(tray);
+        const Vec2 from = centreOf(tray);
         press(from);
         move(from + Vec2(5, 5));
         EXPECT_TRUE(used->isVisible()) << c.tool;
@@ -299,7 +299,7 @@ TEST_F(Tools, ReleaseOutsideTheHeldToolKeepsItHeld) {
         level_1* l = startPhase1();
         ASSERT_NE(l, nullptr);
         Sprite* used = l->*c.used;
-        dragTo(screenCentre(l->*c.tray), c.via, 4);
+        dragTo(centreOf(l->*c.tray), c.via, 4);
         for (int i = 1; i <= 6; ++i) move(c.via + (c.to - c.via) * (i / 6.f));
         ASSERT_EQ(l->*c.state, c.held) << c.tool;
         ASSERT_FALSE(l->*c.done) << c.tool << ": the way should miss its target";
@@ -315,7 +315,7 @@ TEST_F(Tools, ReleaseOutsideTheHeldToolKeepsItHeld) {
         press(c.to - Vec2(30, 0));
         move(c.to - Vec2(30, 0));
         EXPECT_NEAR(used->getPositionX(), held.x - 30, 0.5f) << c.tool;
-        release(screenCentre(used));
+        release(centreOf(used));
         EXPECT_NE(l->*c.state, c.held) << c.tool;
         EXPECT_FALSE(used->isVisible()) << c.tool;
         EXPECT_TRUE((l->*c.tray)->isVisible()) << c.tool;
