@@ -421,6 +421,15 @@ TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
     EXPECT_EQ(layer->seen.size(), 2u);
 }
 
+// Headless, a message box is a log line and nothing waits for a click.
+TEST_F(PlatformTest, HeadlessMessageBoxIsALogLine) {
+    open(true);
+    size_t before = eng::logLines().size();
+    eng::messageBox("Video ready", "AdColony");
+    ASSERT_EQ(eng::logLines().size(), before + 1);
+    EXPECT_NE(eng::logLines().back().find("AdColony: Video ready"), std::string::npos) << eng::logLines().back();
+}
+
 // With no usable video driver at all, headless still draws, on the software renderer.
 TEST_F(PlatformTest, HeadlessFallsBackToSoftwareWithoutVideo) {
     const char* old = std::getenv("SDL_VIDEODRIVER");

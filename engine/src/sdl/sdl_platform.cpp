@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -236,8 +237,17 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     bool headless = config.headless;
     setMessageBoxHandler([window, headless](const std::string& text, const std::string& title) {
         eng::log("message box: %s: %s", title.c_str(), text.c_str());
-        if (!headless && window)
+        if (!headless && window) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+            // The dialog took the focus for a moment: that is no trip to the background.
+            SDL_PumpEvents();
+            std::vector<SDL_Event> keep;
+            SDL_Event e;
+            while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1)
+                if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED)
+                    keep.push_back(e);
+            for (SDL_Event& k : keep) SDL_PushEvent(&k);
+        }
     });
     g_current = p.get();
     return p;
