@@ -107,13 +107,13 @@ eng::sdl::Platform* platform(bool software) {
 
 // 300 sprites over 3 images in runs of 100, as screens are built (siblings from one
 // sheet), each rotated, scaled and semi-transparent; then 5 emitters.
-struct SpriteSpec {
+struct SpriteLayout {
     int image;
     float x, y, rot, sx, sy;
     int opacity;
 };
-std::vector<SpriteSpec> spriteSpecs() {
-    std::vector<SpriteSpec> v;
+std::vector<SpriteLayout> spriteLayouts() {
+    std::vector<SpriteLayout> v;
     for (int i = 0; i < 300; ++i)
         v.push_back({i / 100, float(40 + (i * 37) % 700), float(40 + (i * 53) % 950), float((i * 29) % 360),
                      0.5f + float(i % 7) * 0.2f, 0.6f + float(i % 5) * 0.15f, 96 + (i * 11) % 160});
@@ -125,12 +125,12 @@ eng::Scene* buildFrameScene(bool emitters) {
     eng::Scene* scene = eng::Scene::create();
     eng::Layer* layer = eng::Layer::create();
     scene->addChild(layer);
-    for (const SpriteSpec& spec : spriteSpecs()) {
-        eng::Sprite* s = eng::Sprite::create(imageName(spec.image));
-        s->setPosition(spec.x, spec.y);
-        s->setRotation(spec.rot);
-        s->setScale(spec.sx, spec.sy);
-        s->setOpacity(spec.opacity);
+    for (const SpriteLayout& lay : spriteLayouts()) {
+        eng::Sprite* s = eng::Sprite::create(imageName(lay.image));
+        s->setPosition(lay.x, lay.y);
+        s->setRotation(lay.rot);
+        s->setScale(lay.sx, lay.sy);
+        s->setOpacity(lay.opacity);
         layer->addChild(s);
     }
     for (int i = 0; emitters && i < 5; ++i) {
@@ -186,14 +186,14 @@ void BM_PlainGeometryLoop300Quads(benchmark::State& state) {
     auto* r = static_cast<SDL_Renderer*>(p->nativeRenderer());
     eng::Director::get().reset();
     std::vector<SDL_Texture*> tex = uploadedImages(p);
-    std::vector<SpriteSpec> specs = spriteSpecs();
+    std::vector<SpriteLayout> layouts = spriteLayouts();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     const float kx = float(ow) / 768, ky = float(oh) / 1024, half = 32;  // 64-point images
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        for (const SpriteSpec& s : specs) {
+        for (const SpriteLayout& s : layouts) {
             float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
             SDL_Color col{255, 255, 255, Uint8(s.opacity)};
             auto corner = [&](float lx, float ly, float u, float v) {
@@ -255,14 +255,14 @@ void BM_PlainGeometryLoop300QuadsAndParticles(benchmark::State& state) {
     if (!capture.texture->backendHandle()) p->renderer()->uploadTexture(capture.texture);
     auto* dot = static_cast<SDL_Texture*>(capture.texture->backendHandle());
     std::vector<SDL_Texture*> tex = uploadedImages(p);
-    std::vector<SpriteSpec> specs = spriteSpecs();
+    std::vector<SpriteLayout> layouts = spriteLayouts();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     const float kx = float(ow) / 768, ky = float(oh) / 1024, half = 32;
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        for (const SpriteSpec& s : specs) {
+        for (const SpriteLayout& s : layouts) {
             float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
             SDL_Color col{255, 255, 255, Uint8(s.opacity)};
             auto corner = [&](float lx, float ly, float u, float v) {
