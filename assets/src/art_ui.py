@@ -418,44 +418,73 @@ def black_full(cv):
     cv.ctx.paint()
 
 
+# The magnifiers place the glass 13 points left of the finger and the mask 5 points left,
+# stretch the glass 1.1 (blood sample) or 1.02 (sonography) across and the mask not at all,
+# and draw the mask above the glass. The sonography shows only a 260 x 230 window of its
+# picture centred on the finger, so what the lens lets through must stay within 115 of it.
+LENS_SQUASH = 1.06        # glass drawn 1/1.06 as wide: within 4% of round under both stretches
+LENS_SHIFT = 7.5          # ring centre right of the image centre: lands on the mask's hole
+LENS_RING = (110, 160)    # the ring's dark band, inner and outer radius (before the squash)
+LENS_HOLE = 140           # mask hole: between the ring's edges under both stretches
+HANDLE = (150, 262, 26)   # handle along the diagonal: from, to, half width
+HANDLE_SLOT = (130, 248, 17)  # mask opening under the handle, narrower so it stays hidden
+
+
 def lens_frame(cv):
-    """Black mask with a round hole: only the lens opening shows the picture."""
+    """Black mask with a round hole and a slot under the handle: outside the glass nothing of
+    the picture, the cells or the germs shows. Large enough for germs revealed at the far edge
+    of the glass's 550 x 440 box."""
     c = cv.ctx
+    cx, cy = cv.w / 2, cv.h / 2
     c.rectangle(0, 0, cv.w, cv.h)
-    c.new_sub_path()
-    c.arc_negative(cv.w / 2, cv.h / 2, 164, 2 * math.pi, 0)
-    c.set_fill_rule(1)  # even-odd
     c.set_source_rgb(0, 0, 0)
     c.fill()
+    c.set_operator(cairo.OPERATOR_CLEAR)
+    circle(c, cx, cy, LENS_HOLE)
+    c.fill()
+    a, b, hw = HANDLE_SLOT
+    c.save()
+    c.translate(cx, cy)
+    c.rotate(math.pi / 4)
+    rrect(c, a, -hw, b - a, 2 * hw, hw)
+    c.fill()
+    c.restore()
+    c.set_operator(cairo.OPERATOR_OVER)
 
 
 def magnifier(cv):
-    """Magnifying glass, drawn 1/1.1 as wide because the game stretches it by 1.1."""
+    """Magnifying glass: a thick gold ring whose outer part the mask trims to a true circle,
+    so it reads round under either stretch; the handle runs to the lower right."""
     c = cv.ctx
-    cx, cy = cv.w / 2, cv.h / 2
     c.save()
-    c.translate(cx, cy)
-    c.scale(1 / 1.1, 1.0)
-    # handle to the lower right
+    c.translate(cv.w / 2 + LENS_SHIFT, cv.h / 2)
+    c.scale(1 / LENS_SQUASH, 1.0)
+    a, b, hw = HANDLE
     c.save()
     c.rotate(math.pi / 4)
-    rrect(c, 150, -26, 110, 52, 24)
-    paint(c, shaded(WOOD_DARK, -26, 26), OUTLINE, 7)
-    rrect(c, 138, -20, 26, 40, 6)
+    rrect(c, a + 18, -hw, b - a - 18, 2 * hw, hw - 2)
+    paint(c, shaded(WOOD_DARK, -hw, hw), OUTLINE, 7)
+    rrect(c, a, -hw + 4, 30, 2 * hw - 8, 6)
     paint(c, GOLD, OUTLINE, 5)
     c.restore()
-    circle(c, 0, 0, 146)
+    ri, ro = LENS_RING
+    mid, width = (ri + ro) / 2, ro - ri
+    circle(c, 0, 0, mid)
     c.set_source_rgb(*OUTLINE)
-    c.set_line_width(24)
+    c.set_line_width(width)
     c.stroke()
-    circle(c, 0, 0, 146)
+    circle(c, 0, 0, mid)
     c.set_source_rgb(*GOLD)
-    c.set_line_width(14)
+    c.set_line_width(width - 12)
+    c.stroke()
+    circle(c, 0, 0, ri + 11)
+    c.set_source_rgb(*darker(GOLD, 0.18))
+    c.set_line_width(4)
     c.stroke()
     c.new_sub_path()
-    c.arc(0, 0, 118, math.pi * 1.1, math.pi * 1.45)
+    c.arc(0, 0, ri - 16, math.pi * 1.1, math.pi * 1.45)
     c.set_source_rgba(1, 1, 1, 0.55)
-    c.set_line_width(10)
+    c.set_line_width(9)
     c.stroke()
     c.restore()
 
@@ -524,7 +553,7 @@ def _reg():
         add_image("phase%d.png" % n, 270, 250, phase_button, n=n)
     add_image("phase_3_phase_3_bg.png", 500, 780, panel_bg)
     add_image("Background_Black_I_Pad_Size.png", 768, 1024, black_full)
-    add_image("black-bg(1).png", 440, 400, lens_frame)
+    add_image("black-bg(1).png", 720, 600, lens_frame)
     add_image("Magnifying-Glass.png", 500, 440, magnifier)
     add_image("black.jpeg", 256, 256, hit_zone)
     add_image("phase_2_Selected_Fruit_Final_9_0002_Layer-2.png", 560, 440, result_board)

@@ -132,6 +132,58 @@ class EdgeColour(unittest.TestCase):
         self.assertEqual(bad, [])
 
 
+class Magnifier(unittest.TestCase):
+    """Composes glass and mask the way both magnifiers place them (glass 13 left of the
+    finger and stretched across, mask 5 left above it) and looks at what shows through."""
+    VIEWS = (("blood sample", 1.1, 1.5), ("sonography", 1.02, 1.0))  # glass stretch, picture scale
+    WINDOW = (260, 230)  # the picture's texture window around the finger
+
+    def cover(self, stretch, w, h):
+        import cairo
+        import numpy as np
+        out = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+        c = cairo.Context(out)
+        for name, dx, sx in (("Magnifying-Glass.png", -13, stretch), ("black-bg(1).png", -5, 1.0)):
+            img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, name))
+            c.save()
+            c.translate(w / 2 + dx, h / 2)
+            c.scale(sx, 1)
+            c.set_source_surface(img, -img.get_width() / 2, -img.get_height() / 2)
+            c.paint()
+            c.restore()
+        out.flush()
+        a = np.frombuffer(out.get_data(), np.uint8).reshape(h, out.get_stride() // 4, 4)[:, :w, 3]
+        return a < 128  # where the picture, cells or germs would show
+
+    def test_only_the_lens_opening_shows_the_picture(self):
+        import numpy as np
+        glass, mask = MANIFEST["Magnifying-Glass.png"], MANIFEST["black-bg(1).png"]
+        germ = max(MANIFEST["Guams_(%d)..png" % k]["width"] for k in range(1, 5))
+        # germs come up while the glass's box touches them: the mask must reach past them
+        self.assertGreaterEqual(mask["width"] / 2, glass["width"] * 1.1 / 2 + 8 + germ / 2)
+        self.assertGreaterEqual(mask["height"] / 2, glass["height"] / 2 + germ / 2)
+        w, h = 1000, 800
+        for view, stretch, scale in self.VIEWS:
+            with self.subTest(view):
+                shows = self.cover(stretch, w, h)
+                # beyond the mask lies only the black backdrop (the size check above)
+                mx, my = w // 2 - 5 - mask["width"] // 2, h // 2 - mask["height"] // 2
+                shows[:, :mx] = shows[:, mx + mask["width"]:] = False
+                shows[:my] = shows[my + mask["height"]:] = False
+                ys, xs = np.nonzero(shows)
+                self.assertTrue(len(xs), "nothing shows through the lens")
+                dx, dy = xs + 0.5 - w / 2, ys + 0.5 - h / 2
+                # within the picture window, so its square edges never show
+                self.assertLessEqual(np.abs(dx).max(), self.WINDOW[0] * scale / 2, view)
+                self.assertLessEqual(np.abs(dy).max(), self.WINDOW[1] * scale / 2, view)
+                # one round opening: the ring covers the hole's edge, nothing beyond it
+                rx, ry = (xs.max() - xs.min() + 1) / 2, (ys.max() - ys.min() + 1) / 2
+                self.assertLess(abs(rx / ry - 1), 0.05, "%s: lens opening %.0f x %.0f" % (view, 2 * rx, 2 * ry))
+                cx, cy = (xs.max() + xs.min() + 1) / 2, (ys.max() + ys.min() + 1) / 2
+                far = np.hypot((xs + 0.5 - cx) / rx, (ys + 0.5 - cy) / ry).max()
+                self.assertLess(far, 1.03, "%s: the picture shows outside the ring" % view)
+
+
 class Determinism(unittest.TestCase):
     SAMPLE = ["mface.png", "meye_ani_L_15.png", "blips_6.png", "phase_1_tomy bg.png", "black.jpeg",
               "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3",
