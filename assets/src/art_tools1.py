@@ -366,9 +366,9 @@ def _reg():
     add_image("phase_1_Scanner.png", 96, 104, scanner_tray)
     add_image("phase_1_Scanner_use.png", *reach.SIZES["phase_1_Scanner_use.png"], scanner_use)
     for k in range(1, 8):
-        add_image("h%d.png" % k, 160, 150, heart_display, k=k)
+        add_image("h%d.png" % k, 128, 140, heart_display, k=k)
     for k in range(1, 5):
-        add_image("phase_1_moni_%d.png" % k, 180, 140, ecg_screen, k=k)
+        add_image("phase_1_moni_%d.png" % k, 128, 120, ecg_screen, k=k)
     add_image("phase_1_Blue_Tray-copy.png", 200, 84, kidney_tray)
     for k in range(1, 4):
         add_image("phase_1_bld_anim%d.png" % k, 90, 120, blood_tube, k=k)
