@@ -395,6 +395,9 @@ def phase_button(cv, n):
         paint(c, ROSE, OUTLINE, 4)
 
 
+PANEL_TICKS_UP = (260, 120, -10, -150, -290)
+
+
 def panel_bg(cv):
     """Background of the progress panel: a clipboard."""
     c = cv.ctx
@@ -405,11 +408,13 @@ def panel_bg(cv):
     paint(c, CREAM, OUTLINE, 5)
     rrect(c, w / 2 - 90, 10, 180, 60, 20)
     paint(c, shaded(STEEL, 10, 70), OUTLINE, 6)
-    for k in range(5):
-        y = 90 + k * (h - 150) / 5 + (h - 150) / 10
-        rrect(c, 60, y - 56, w - 120, 112, 20)
+    # The game centres the panel and draws its ticks 105 right of the centre, at these
+    # heights above it; the thumbnails sit on the same rows, 10 higher.
+    for k, up in enumerate(PANEL_TICKS_UP):
+        y = h / 2 - up
+        rrect(c, 60, y - 5 - 56, w - 120, 112, 20)
         paint(c, lighter(SKY, 0.55 if k % 2 else 0.7), None)
-        circle(c, w - 110, y, 36)
+        circle(c, w / 2 + 105, y, 36)
         paint(c, WHITE, (0.7, 0.7, 0.75), 4)
 
 

@@ -184,6 +184,25 @@ class Magnifier(unittest.TestCase):
                 self.assertLess(far, 1.03, "%s: the picture shows outside the ring" % view)
 
 
+class Placement(unittest.TestCase):
+    """Pictures the game puts at fixed points, checked against where they land."""
+
+    def test_phase_one_monitors_fit_the_screen(self):
+        for name, x in (("h1.png", 700), ("phase_1_moni_1.png", 700)):
+            self.assertLessEqual(x + MANIFEST[name]["width"] / 2, 768, name)
+
+    def test_panel_circles_lie_under_the_ticks(self):
+        import cairo
+        img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, "phase_3_phase_3_bg.png"))
+        w, h, data = img.get_width(), img.get_height(), img.get_data()
+        tick = MANIFEST["Right-butten (2).png"]["width"]
+        for up in (260, 120, -10, -150, -290):  # the ticks: 105 right of the panel's centre
+            for dx, dy in ((0, 0), (tick * 0.35, 0), (-tick * 0.35, 0), (0, tick * 0.35), (0, -tick * 0.35)):
+                x, y = int(w / 2 + 105 + dx), int(h / 2 - up + dy)
+                b, g, r, a = data[y * img.get_stride() + 4 * x: y * img.get_stride() + 4 * x + 4]
+                self.assertTrue(min(r, g, b) > 240 and a == 255, "no white circle at tick %d (%d, %d)" % (up, x, y))
+
+
 class Determinism(unittest.TestCase):
     SAMPLE = ["mface.png", "meye_ani_L_15.png", "blips_6.png", "phase_1_tomy bg.png", "black.jpeg",
               "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3",
