@@ -132,29 +132,49 @@ def progress_button(cv):
 
 
 def hand(cv):
-    """Pointing hint hand; the fingertip is at the top-left, (20, 16) in the image."""
+    """Pointing hint hand; the fingertip is at the top-left, (20, 16) in the image. Drawn
+    along the finger's axis (u down the arm, v across, knuckles at +v): finger, fist with
+    knuckles and thumb, and a forearm that fades out, so no cuff ends it like a box. A pale
+    halo keeps it readable on any background."""
     c = cv.ctx
-    # sleeve
-    rrect(c, 150, 120, 84, 70, 16)
-    paint(c, SKY, OUTLINE, 5)
-    # palm and fist
-    pts = [(118, 92), (152, 80), (178, 102), (180, 150), (160, 172), (118, 176), (92, 160), (86, 120)]
-    smooth(c, pts, True)
-    paint(c, shaded(SKIN, 80, 176), OUTLINE, 5)
-    # index finger, pointing up-left at the fingertip
-    pts = [(22, 14), (38, 10), (118, 88), (104, 112), (30, 36), (16, 26)]
-    smooth(c, pts, True, 0.5)
-    paint(c, shaded(SKIN, 10, 112), OUTLINE, 5)
-    ellipse(c, 30, 22, 8, 6, 0.75)
-    paint(c, lighter(PINK, 0.5), None)
-    # folded fingers
-    for k in range(3):
-        ellipse(c, 104 + k * 4, 122 + k * 17, 18, 10, -0.2)
+    c.save()
+    c.translate(20, 16)
+    c.rotate(math.radians(38))
+
+    def forearm():
+        c.move_to(120, -30)
+        c.curve_to(160, -36, 200, -30, 240, -32)
+        c.line_to(240, 32)
+        c.curve_to(200, 30, 160, 36, 120, 32)
+        c.close_path()
+
+    parts = (forearm, lambda: ellipse(c, 136, 6, 50, 40), lambda: rrect(c, -2, -14, 118, 28, 14))
+    c.push_group()
+    for draw in parts:
+        draw()
+        c.set_source_rgba(1, 1, 1, 0.6)
+        c.set_line_width(15)
+        c.stroke()
+    forearm()
+    paint(c, shaded(SKIN, -36, 36), OUTLINE, 5)
+    parts[1]()
+    paint(c, shaded(SKIN, -34, 46), OUTLINE, 5)
+    for k in range(3):  # folded fingers
+        ellipse(c, 112 + k * 22, 34, 14, 10, 0)
         paint(c, SKIN, OUTLINE, 4)
-    # thumb
-    pts = [(130, 96), (152, 82), (160, 96), (140, 116)]
-    smooth(c, pts, True)
-    paint(c, SKIN, OUTLINE, 4)
+    parts[2]()
+    paint(c, shaded(SKIN, -14, 14), OUTLINE, 5)
+    ellipse(c, 10, -3, 7, 5)  # nail
+    paint(c, lighter(PINK, 0.5), None)
+    line(c, [(62, -8), (62, 8)], darker(SKIN, 0.2), 3)  # finger crease
+    rrect(c, 100, -34, 56, 24, 12)  # thumb along the finger
+    paint(c, SKIN, OUTLINE, 4.5)
+    c.pop_group_to_source()
+    fade = cairo.LinearGradient(175, 0, 232, 0)
+    fade.add_color_stop_rgba(0, 0, 0, 0, 1)
+    fade.add_color_stop_rgba(1, 0, 0, 0, 0)
+    c.mask(fade)
+    c.restore()
 
 
 def title(cv):
