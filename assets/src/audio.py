@@ -29,9 +29,9 @@ def sox(*args):
     return run(["sox", "-R", "-V1"] + [str(a) for a in args])
 
 
-def synth(path, dur, *spec, effects=()):
-    """One synthesised segment: sox -n path synth dur <spec> <effects>."""
-    sox("-n", "-r", RATE, "-c", 1, "-b", 16, path, "synth", dur, *spec, *effects)
+def synth(path, dur, *synth_args, effects=()):
+    """One synthesised segment: sox -n path synth dur <synth_args> <effects>."""
+    sox("-n", "-r", RATE, "-c", 1, "-b", 16, path, "synth", dur, *synth_args, *effects)
     return path
 
 

@@ -72,9 +72,9 @@ def env(path, src, attack, total, release):
     return path
 
 
-def tone(work, name, dur, spec, gain=0, fade_in=0.005, fade_out=None, extra=()):
+def tone(work, name, dur, synth_args, gain=0, fade_in=0.005, fade_out=None, extra=()):
     fo = dur * 0.8 if fade_out is None else fade_out
-    return synth(P(work, name), dur, *spec.split(), effects=["fade", "q", fade_in, dur, fo, "gain", gain, *extra])
+    return synth(P(work, name), dur, *synth_args.split(), effects=["fade", "q", fade_in, dur, fo, "gain", gain, *extra])
 
 
 def noise(work, name, dur, color="pinknoise", band=None, gain=0, fade_in=0.01, fade_out=None):
@@ -369,11 +369,11 @@ def track(work, name, notes, beat, wave="pluck", gain=0, decay=0.9):
             silence(p, d)
         else:
             chord = n if isinstance(n, tuple) else (n,)
-            spec = []
+            synth_args = []
             for k, m in enumerate(chord):
                 # further tones are mixed into the one channel, not given channels of their own
-                spec += [wave] + (["mix"] if k else []) + ["%.2f" % freq(m)]
-            synth(p, d, *spec, effects=["fade", "q", 0.005, d, d * decay, "gain", gain - 3 * (len(chord) - 1)])
+                synth_args += [wave] + (["mix"] if k else []) + ["%.2f" % freq(m)]
+            synth(p, d, *synth_args, effects=["fade", "q", 0.005, d, d * decay, "gain", gain - 3 * (len(chord) - 1)])
         parts.append(p)
     return concat(P(work, name), parts)
 
