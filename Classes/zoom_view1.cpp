@@ -5,6 +5,7 @@
 
 #include "AppShell.h"
 #include "DesignSpace.h"
+#include "LayerFactory.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
 #include "level_1.h"
@@ -53,23 +54,9 @@ Sprite* named(Sprite* s, const char* name) {
 
 }  // namespace
 
-Scene* zoom_view1::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (zoom_view1* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* zoom_view1::scene() { return sceneWith<zoom_view1>(); }
 
-zoom_view1* zoom_view1::create() {
-    zoom_view1* layer = new (std::nothrow) zoom_view1();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+zoom_view1* zoom_view1::create() { return initOrRelease(new (std::nothrow) zoom_view1()); }
 
 bool zoom_view1::init() {
     if (!Layer::init()) return false;
@@ -191,9 +178,7 @@ void zoom_view1::commitToolGlobals() {
 }
 
 bool zoom_view1::takeTouch(const TouchSet& touches) {
-    if (touches.empty()) return false;
-    const Vec2 gl = Director::get().convertToGL(touches.front().getLocationInView());
-    const std::optional<Vec2> local = convertToNodeSpace(gl);
+    const std::optional<Vec2> local = firstTouchIn(*this, touches);
     if (!local) return false;  // the scene is scaled to nothing: no point to test
     touch_point = *local;
     return true;

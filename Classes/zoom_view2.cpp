@@ -5,6 +5,7 @@
 
 #include "AppShell.h"
 #include "DesignSpace.h"
+#include "LayerFactory.h"
 #include "demoClass.h"
 #include "level_1.h"
 #include "level_screen.h"
@@ -23,23 +24,9 @@ Sprite* named(Sprite* s, const char* name) {
 
 }  // namespace
 
-Scene* zoom_view2::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    if (zoom_view2* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* zoom_view2::scene() { return sceneWith<zoom_view2>(); }
 
-zoom_view2* zoom_view2::create() {
-    zoom_view2* layer = new (std::nothrow) zoom_view2();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+zoom_view2* zoom_view2::create() { return initOrRelease(new (std::nothrow) zoom_view2()); }
 
 bool zoom_view2::init() {
     if (!Layer::init()) return false;
@@ -117,9 +104,7 @@ Rect zoom_view2::lensWindow(float x, float y) const {
 }
 
 bool zoom_view2::takeTouch(const TouchSet& touches) {
-    if (touches.empty()) return false;
-    const Vec2 gl = Director::get().convertToGL(touches.front().getLocationInView());
-    const std::optional<Vec2> local = convertToNodeSpace(gl);
+    const std::optional<Vec2> local = firstTouchIn(*this, touches);
     if (!local) return false;  // the scene is scaled to nothing: no point to test
     touch_point = *local;
     return true;
