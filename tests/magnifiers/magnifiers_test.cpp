@@ -216,6 +216,30 @@ TEST_F(BloodSample, TallPhoneLayout) {
     EXPECT_EQ(z->glass->getPosition(), Vec2(287, 500));
 }
 
+// Draw order among z-siblings follows who was set last: the lens must land over the
+// backdrop, and what it reveals over the lens picture.
+int drawIndex(const Node* parent, const Node* child) {
+    const auto& kids = parent->getChildren();
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (kids[i] == child) return int(i);
+    return -1;
+}
+
+TEST_F(BloodSample, LensDrawsOverTheBackdropOnlyOnceTouched) {
+    zoom_view1* z = open();
+    EXPECT_LT(drawIndex(z, z->zoom_image), drawIndex(z, z->dark_backdrop))
+        << "the backdrop, added after, hides the lens picture until the first touch";
+
+    press(Vec2(100, 60));  // covers cell 5
+    EXPECT_GT(drawIndex(z, z->zoom_image), drawIndex(z, z->dark_backdrop));
+    EXPECT_GT(drawIndex(z, z->cells[4]), drawIndex(z, z->zoom_image)) << "the cell shows on the lens";
+    EXPECT_GT(drawIndex(z, z->glass), drawIndex(z, z->cells[4]));
+    EXPECT_GT(drawIndex(z, z->lens_frame), drawIndex(z, z->glass));
+
+    move(germAt(z, 2));
+    EXPECT_GT(drawIndex(z, z->germs[2]), drawIndex(z, z->zoom_image)) << "the germ shows on the lens";
+}
+
 // --- sonography ---
 
 class Sonography : public MagnifierFixture {
@@ -257,6 +281,20 @@ TEST_F(Sonography, MachineSoundRunsWhileTheLensIsDragged) {
     step();
     EXPECT_TRUE(z->machine_sound_on);
     EXPECT_EQ(lastOp("stop_all_effects"), stops);
+}
+
+TEST_F(Sonography, LensPictureShowsFromTheStart) {
+    zoom_view2* z = open();
+    EXPECT_GT(drawIndex(z, z->zoom_image), drawIndex(z, z->dark_backdrop));
+    EXPECT_GT(drawIndex(z, z->glass), drawIndex(z, z->zoom_image));
+    press(Vec2(300, 400));
+    Touch outside;  // off the window, so outside the backdrop
+    outside.view = Vec2(-200, -200);
+    Director::get().queueTouchesMoved({outside});
+    step();  // the lens picture drops behind
+    EXPECT_LT(drawIndex(z, z->zoom_image), drawIndex(z, z->dark_backdrop));
+    move(Vec2(320, 400));
+    EXPECT_GT(drawIndex(z, z->zoom_image), drawIndex(z, z->dark_backdrop));
 }
 
 TEST_F(Sonography, SilentWhenSoundIsOff) {
