@@ -323,4 +323,51 @@ TEST_F(Tools, ReleaseOutsideTheHeldToolKeepsItHeld) {
     }
 }
 
+TEST_F(Tools, SyringeLetGoGoesBackToTheTrayUnlessTheBarrelItselfWasTaken) {
+    struct Case {
+        const char* how;
+        bool grabBarrel;  // let go once off the barrel, then take the barrel itself
+    };
+    for (const Case c : {Case{"from the tray", false}, Case{"by the barrel", true}}) {
+        restart();
+        level_1* l = startPhase1();
+        ASSERT_NE(l, nullptr);
+        // Right along the tray first, then up: well clear of the arm.
+        const Vec2 via(600, 200), up(600, 650);
+        dragTo(centreOf(l->syringe), via, 4);
+        for (int i = 1; i <= 4; ++i) move(via + (up - via) * (i / 4.f));
+        ASSERT_EQ(l->syringe_state, 2) << c.how;
+        ASSERT_FALSE(l->syringe_done) << c.how;
+        EXPECT_EQ(l->stethoscope->getOpacity(), 150) << c.how;
+        EXPECT_TRUE(l->hand_arm->isVisible()) << c.how;
+        if (c.grabBarrel) {
+            release(Vec2(20, 950));
+            press(centreOf(l->barrel));
+            EXPECT_EQ(l->barrel_grabbed, 1) << c.how;
+            move(centreOf(l->barrel) - Vec2(30, 0));
+        }
+        const Vec2 letGo = l->barrel->getPosition();
+        release(letGo);
+        EXPECT_EQ(l->syringe_state, 100) << c.how;
+        EXPECT_FALSE(l->hand_arm->isVisible()) << c.how;
+        EXPECT_EQ(l->stethoscope->getOpacity(), 255) << c.how << ": tray to idle";
+        if (c.grabBarrel) {
+            EXPECT_TRUE(l->barrel->isVisible()) << c.how;
+            EXPECT_FLOAT_EQ(l->barrel->getScale(), 1) << c.how;
+            expectAt(l->barrel, letGo.x, letGo.y, "barrel stays where it was let go");
+            EXPECT_EQ(l->syringe->getScale(), 0) << c.how;
+        } else {
+            EXPECT_FALSE(l->barrel->isVisible()) << c.how;
+            EXPECT_EQ(l->barrel->getScale(), 0) << c.how;
+            expectAt(l->barrel, 260, 225, "barrel put away");
+            EXPECT_TRUE(l->syringe->isVisible()) << c.how;
+            EXPECT_FLOAT_EQ(l->syringe->getScale(), 1) << c.how;
+            expectAt(l->syringe, 255, 180, "syringe back on the tray");
+        }
+        const Vec2 rest = l->barrel->getPosition();
+        move(Vec2(500, 500));
+        expectAt(l->barrel, rest.x, rest.y, "no longer dragged");
+    }
+}
+
 }  // namespace
