@@ -9,7 +9,7 @@ opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVOLUNE_TESTS=ON)
 if [ "${SANITIZE:-0}" = 1 ]; then
   build="$here/build-asan"
   opts+=(-DMIVOLUNE_SANITIZE=ON)
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 cmake -S "$here" -B "$build" "${opts[@]}" >/dev/null
