@@ -6,6 +6,7 @@
 // plays each expression once on a fresh puppet and writes
 // "<dir>/<puppet>_<expression>.png" at the expression's peak (plus "<puppet>_rest.png").
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <type_traits>
 #include <string>
@@ -140,6 +141,8 @@ bool play(eng::sdl::Platform& platform, float seconds) {
 bool shoot(const std::string& dir, const std::string& puppetName, const std::string& what) {
     eng::Renderer* r = eng::Director::get().getRenderer();
     const std::string path = (dir.empty() ? std::string(".") : dir) + "/" + puppetName + "_" + what + ".png";
+    std::error_code ignored;  // a folder that cannot be made shows as the write failing
+    if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
     if (!r || !r->writePNG(path)) {
         std::fprintf(stderr, "mivolune: cannot write the screenshot '%s'\n", path.c_str());
         return false;
