@@ -1,22 +1,57 @@
-// The monkey: random taps, drags, back keys, background/foreground and waits across the
-// whole window, run through the script runner so every event has the script's timing.
+// The monkey: random taps, drags, back keys, background/foreground and waits, aimed at
+// what is drawn half the time, run through the script runner so every event has the
+// script's timing.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "engine/director.h"
+#include "engine/layer.h"
 #include "host.h"
 
 namespace host {
+
+namespace {
+
+// Centres of the sprites and buttons on screen, in design points.
+void collectTargets(const eng::Node* node, eng::Size win, std::vector<eng::Vec2>* out) {
+    if (!node->isVisible()) return;
+    const std::string type = node->typeName();
+    if ((type == "sprite" || type == "menu_item") && node->getParent()) {
+        const eng::Rect box = node->getBoundingBox();
+        const eng::Vec2 c = node->getParent()->convertToWorldSpace(eng::Vec2(box.midX(), box.midY()));
+        if (c.x >= 0 && c.x <= win.width && c.y >= 0 && c.y <= win.height) out->push_back(c);
+    }
+    for (const eng::Node* child : node->getChildren()) collectTargets(child, win, out);
+}
+
+}  // namespace
 
 bool runMonkey(Runner& runner, long events, uint32_t seed) {
     // Its own generator: the game's draws must not change which events come next.
     std::mt19937 rng(seed ^ 0x6d6f6e6bu);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     eng::Size win = eng::Director::get().getWinSize();
-    auto px = [&] { return uniform(0, win.width); };
-    auto py = [&] { return uniform(0, win.height); };
+    // Half the points aim at something drawn (a child goes for the tools and buttons,
+    // which is what reaches the deeper screens); the rest land anywhere.
+    std::vector<eng::Vec2> targets;
+    auto point = [&] {
+        targets.clear();
+        if (eng::Scene* scene = eng::Director::get().getRunningScene()) collectTargets(scene, win, &targets);
+        if (targets.empty() || uniform(0, 1) < 0.5) return eng::Vec2(float(uniform(0, win.width)), float(uniform(0, win.height)));
+        eng::Vec2 t = targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng)];
+        t.x = std::clamp(t.x + float(uniform(-12, 12)), 0.f, win.width);
+        t.y = std::clamp(t.y + float(uniform(-12, 12)), 0.f, win.height);
+        return t;
+    };
+    auto xy = [&] {
+        const eng::Vec2 p = point();
+        std::ostringstream o;
+        o << p.x << ' ' << p.y;
+        return o.str();
+    };
 
     std::vector<std::string> reached;
     auto note = [&] {
@@ -40,19 +75,20 @@ bool runMonkey(Runner& runner, long events, uint32_t seed) {
     for (; i < events; ++i) {
         std::ostringstream e;
         int kind = std::uniform_int_distribution<int>(0, 99)(rng);
-        if (kind < 40) {
-            e << "tap " << px() << ' ' << py();
-        } else if (kind < 60) {
-            e << "drag " << px() << ' ' << py() << ' ' << px() << ' ' << py() << ' ' << uniform(0.05, 1.0);
-        } else if (kind < 80) {
-            e << "wait " << uniform(0.02, 1.5);
+        // The back key is rare: every press leaves the screen it is on.
+        if (kind < 44) {
+            e << "tap " << xy();
+        } else if (kind < 69) {
+            e << "drag " << xy() << ' ' << xy() << ' ' << uniform(0.05, 1.0);
         } else if (kind < 90) {
+            e << "wait " << uniform(0.02, 1.5);
+        } else if (kind < 93) {
             e << "back";
-        } else if (kind < 95) {
-            e << "down " << px() << ' ' << py();
+        } else if (kind < 97) {
+            e << "down " << xy();
             if (!run(e.str(), i)) break;
             e.str("");
-            e << "up " << px() << ' ' << py();
+            e << "up " << xy();
         } else {
             // A trip to the background always comes back, or the rest of the run would
             // poke a paused game.
