@@ -8,18 +8,7 @@ namespace {
 
 using eng::Vec2;
 
-class Actions : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = runScene();
-        node = eng::Node::create();
-        scene->addChild(node);
-    }
-    long frame() const { return eng::Director::get().getFrameCount(); }
-    eng::Scene* scene = nullptr;
-    eng::Node* node = nullptr;
-};
+class Actions : public NodeOnScene {};
 
 TEST_F(Actions, RotateToTurnsTheShorterWay) {
     struct Case {

@@ -149,4 +149,18 @@ protected:
     fs::path dir_;
 };
 
+// One plain node on a running scene, for actions and timers.
+class NodeOnScene : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runScene();
+        node = eng::Node::create();
+        scene->addChild(node);
+    }
+    long frame() const { return eng::Director::get().getFrameCount(); }
+    eng::Scene* scene = nullptr;
+    eng::Node* node = nullptr;
+};
+
 }  // namespace enginetest

@@ -4,18 +4,7 @@
 namespace enginetest {
 namespace {
 
-class Timers : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = runScene();
-        node = eng::Node::create();
-        scene->addChild(node);
-    }
-    long frame() const { return eng::Director::get().getFrameCount(); }
-    eng::Scene* scene = nullptr;
-    eng::Node* node = nullptr;
-};
+class Timers : public NodeOnScene {};
 
 // Re-scheduling a pending key keeps its start and takes the new delay.
 TEST_F(Timers, ReschedulingKeepsThePendingStart) {
