@@ -181,32 +181,48 @@ std::vector<SDL_Texture*> uploadedImages(eng::sdl::Platform* p) {
     return tex;
 }
 
+// Design points to output pixels, read once outside the timed loop.
+struct PlainView {
+    float kx, ky, oh;
+};
+PlainView plainView(SDL_Renderer* r) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    return {float(ow) / 768, float(oh) / 1024, float(oh)};
+}
+
+// The baseline: clear, then one SDL_RenderGeometry call per sprite quad, each quad's
+// corners computed the way a hand-written renderer would (64-point images).
+void drawPlainQuads(SDL_Renderer* r, const PlainView& view, const std::vector<SDL_Texture*>& tex,
+                    const std::vector<SpriteLayout>& layouts) {
+    const float kx = view.kx, ky = view.ky, oh = view.oh, half = 32;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const SpriteLayout& s : layouts) {
+        float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
+        SDL_Color col{255, 255, 255, Uint8(s.opacity)};
+        auto corner = [&](float lx, float ly, float u, float v) {
+            lx *= s.sx;
+            ly *= s.sy;
+            float x = s.x + lx * c + ly * sn, y = s.y - lx * sn + ly * c;  // clockwise, y up
+            return SDL_Vertex{{x * kx, oh - y * ky}, col, {u, v}};
+        };
+        SDL_Vertex tl = corner(-half, half, 0, 0), tr = corner(half, half, 1, 0);
+        SDL_Vertex bl = corner(-half, -half, 0, 1), br = corner(half, -half, 1, 1);
+        SDL_Vertex v[6] = {tl, bl, tr, tr, bl, br};
+        SDL_RenderGeometry(r, tex[size_t(s.image)], v, 6, nullptr, 0);
+    }
+}
+
 void BM_PlainGeometryLoop300Quads(benchmark::State& state) {
     eng::sdl::Platform* p = platform(state.range(0) != 0);
     auto* r = static_cast<SDL_Renderer*>(p->nativeRenderer());
     eng::Director::get().reset();
     std::vector<SDL_Texture*> tex = uploadedImages(p);
     std::vector<SpriteLayout> layouts = spriteLayouts();
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    const float kx = float(ow) / 768, ky = float(oh) / 1024, half = 32;  // 64-point images
+    const PlainView view = plainView(r);
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const SpriteLayout& s : layouts) {
-            float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
-            SDL_Color col{255, 255, 255, Uint8(s.opacity)};
-            auto corner = [&](float lx, float ly, float u, float v) {
-                lx *= s.sx;
-                ly *= s.sy;
-                float x = s.x + lx * c + ly * sn, y = s.y - lx * sn + ly * c;  // clockwise, y up
-                return SDL_Vertex{{x * kx, float(oh) - y * ky}, col, {u, v}};
-            };
-            SDL_Vertex tl = corner(-half, half, 0, 0), tr = corner(half, half, 1, 0);
-            SDL_Vertex bl = corner(-half, -half, 0, 1), br = corner(half, -half, 1, 1);
-            SDL_Vertex v[6] = {tl, bl, tr, tr, bl, br};
-            SDL_RenderGeometry(r, tex[size_t(s.image)], v, 6, nullptr, 0);
-        }
+        drawPlainQuads(r, view, tex, layouts);
         executeQueueUntimed(state, r);
     }
 }
@@ -256,26 +272,9 @@ void BM_PlainGeometryLoop300QuadsAndParticles(benchmark::State& state) {
     auto* dot = static_cast<SDL_Texture*>(capture.texture->backendHandle());
     std::vector<SDL_Texture*> tex = uploadedImages(p);
     std::vector<SpriteLayout> layouts = spriteLayouts();
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    const float kx = float(ow) / 768, ky = float(oh) / 1024, half = 32;
+    const PlainView view = plainView(r);
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const SpriteLayout& s : layouts) {
-            float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
-            SDL_Color col{255, 255, 255, Uint8(s.opacity)};
-            auto corner = [&](float lx, float ly, float u, float v) {
-                lx *= s.sx;
-                ly *= s.sy;
-                float x = s.x + lx * c + ly * sn, y = s.y - lx * sn + ly * c;
-                return SDL_Vertex{{x * kx, float(oh) - y * ky}, col, {u, v}};
-            };
-            SDL_Vertex tl = corner(-half, half, 0, 0), tr = corner(half, half, 1, 0);
-            SDL_Vertex bl = corner(-half, -half, 0, 1), br = corner(half, -half, 1, 1);
-            SDL_Vertex v[6] = {tl, bl, tr, tr, bl, br};
-            SDL_RenderGeometry(r, tex[size_t(s.image)], v, 6, nullptr, 0);
-        }
+        drawPlainQuads(r, view, tex, layouts);
         SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_ADD);
         for (size_t i = 0; i + 6 <= capture.vertices.size(); i += 6)
             SDL_RenderGeometry(r, dot, &capture.vertices[i], 6, nullptr, 0);
