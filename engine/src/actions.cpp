@@ -317,26 +317,19 @@ private:
 
 // --- composition ---
 
-class SequenceAction : public Action {
+// Owns its members and drives them to a moment of its own time: the shared part of a
+// sequence and a spawn.
+class GroupAction : public Action {
 public:
-    explicit SequenceAction(std::vector<Action*> steps) : Action(0) {
-        float t = 0;
-        for (Action* a : steps) {
+    explicit GroupAction(const std::vector<Action*>& members) : Action(0) {
+        for (Action* a : members) {
             if (!a) continue;
             a->retain();
-            steps_.push_back(a);
-            begin_.push_back(t);
-            t += a->duration();
+            members_.push_back(a);
         }
-        duration_ = t;
     }
-    ~SequenceAction() override {
-        for (Action* a : steps_) a->release();
-    }
-    void start(Node* t) override {
-        Action::start(t);
-        cur_ = 0;
-        curStarted_ = false;
+    ~GroupAction() override {
+        for (Action* a : members_) a->release();
     }
     void step(float dt) override {
         firstStep_ = false;
@@ -346,22 +339,44 @@ public:
     void update(float t) override {
         if (std::isfinite(duration_)) advance(t * duration_);
     }
-    bool isDone() const override { return !firstStep_ && cur_ >= steps_.size(); }
+
+protected:
+    virtual void advance(float time) = 0;
+    std::vector<Action*> clonedMembers() const {
+        std::vector<Action*> c;
+        for (Action* a : members_) c.push_back(a->clone());
+        return c;
+    }
+    std::vector<Action*> members_;
+};
+
+class SequenceAction : public GroupAction {
+public:
+    explicit SequenceAction(const std::vector<Action*>& steps) : GroupAction(steps) {
+        float t = 0;
+        for (Action* a : members_) {
+            begin_.push_back(t);
+            t += a->duration();
+        }
+        duration_ = t;
+    }
+    void start(Node* t) override {
+        Action::start(t);
+        cur_ = 0;
+        curStarted_ = false;
+    }
+    bool isDone() const override { return !firstStep_ && cur_ >= members_.size(); }
     void stop() override {
-        if (cur_ < steps_.size() && curStarted_) steps_[cur_]->stop();
+        if (cur_ < members_.size() && curStarted_) members_[cur_]->stop();
         curStarted_ = false;
         Action::stop();
     }
-    Action* clone() const override {
-        std::vector<Action*> c;
-        for (Action* a : steps_) c.push_back(a->clone());
-        return autoreleased(new SequenceAction(c));
-    }
+    Action* clone() const override { return autoreleased(new SequenceAction(clonedMembers())); }
 
 private:
-    void advance(float time) {
-        while (target_ && cur_ < steps_.size()) {
-            Action* a = steps_[cur_];
+    void advance(float time) override {
+        while (target_ && cur_ < members_.size()) {
+            Action* a = members_[cur_];
             if (!curStarted_) {
                 a->start(target_);
                 curStarted_ = true;
@@ -374,40 +389,21 @@ private:
             ++cur_;
         }
     }
-    std::vector<Action*> steps_;
     std::vector<float> begin_;
     size_t cur_ = 0;
     bool curStarted_ = false;
 };
 
-class SpawnAction : public Action {
+class SpawnAction : public GroupAction {
 public:
-    explicit SpawnAction(std::vector<Action*> members) : Action(0) {
-        float d = 0;
-        for (Action* a : members) {
-            if (!a) continue;
-            a->retain();
-            members_.push_back(a);
-            d = std::max(d, a->duration());
-        }
-        duration_ = d;
+    explicit SpawnAction(const std::vector<Action*>& members) : GroupAction(members) {
+        for (Action* a : members_) duration_ = std::max(duration_, a->duration());
         finished_.assign(members_.size(), false);
-    }
-    ~SpawnAction() override {
-        for (Action* a : members_) a->release();
     }
     void start(Node* t) override {
         Action::start(t);
         finished_.assign(members_.size(), false);
         for (Action* a : members_) a->start(t);
-    }
-    void step(float dt) override {
-        firstStep_ = false;
-        elapsed_ += dt;
-        advance(elapsed_);
-    }
-    void update(float t) override {
-        if (std::isfinite(duration_)) advance(t * duration_);
     }
     bool isDone() const override {
         if (firstStep_) return false;
@@ -420,14 +416,10 @@ public:
             if (!finished_[i]) members_[i]->stop();
         Action::stop();
     }
-    Action* clone() const override {
-        std::vector<Action*> c;
-        for (Action* a : members_) c.push_back(a->clone());
-        return autoreleased(new SpawnAction(c));
-    }
+    Action* clone() const override { return autoreleased(new SpawnAction(clonedMembers())); }
 
 private:
-    void advance(float time) {
+    void advance(float time) override {
         for (size_t i = 0; i < members_.size() && target_; ++i) {
             if (finished_[i]) continue;
             bool done = driveTo(members_[i], time);
@@ -438,7 +430,6 @@ private:
             }
         }
     }
-    std::vector<Action*> members_;
     std::vector<bool> finished_;
 };
 
