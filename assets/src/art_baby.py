@@ -1,7 +1,7 @@
 """The baby puppet's parts, each centred on its rig position (puppet space, y up)."""
 from registry import add_image
 from style import (OUTLINE, BABY_SKIN, SKIN_SHADE, BABY_HAIR, WHITE, SKY,
-                   paint, ellipse, smooth, line, shine, shaded, shaded_at, darker, lighter, circle)
+                   paint, ellipse, smooth, line, shine, shaded, darker, lighter, circle)
 import faces
 
 DEPENDS_ON = ("style.py", "faces.py")
@@ -70,12 +70,6 @@ def ear(cv, side):
     paint(c, SKIN_SHADE, None)
 
 
-def lid_skin(y):
-    """The face's own shade at design height y, so a closed lid matches the face."""
-    top, bottom = POS["bface.png"][1] + FACE_H / 2 - 4, POS["bface.png"][1] - FACE_H / 2 + 4
-    return shaded_at(SKIN, (top - y) / (top - bottom))
-
-
 def eye_white(cv):
     faces.eye_white(cv.ctx, cv.w / 2, cv.h / 2, EYE_RX, EYE_RY, 4.5)
 
@@ -85,12 +79,7 @@ def eyeball(cv):
 
 
 def eyelid(cv, frame, side):
-    white = "bwhite_part_L.png" if side < 0 else "bwhite_part_R.png"
-    lid = "beye_ani_L_1.png" if side < 0 else "beye_ani_R_1.png"
-    wx, wy = POS[white]
-    lx, ly = POS[lid]
-    faces.eyelid(cv.ctx, cv.w / 2 + (wx - lx), cv.h / 2 - (wy - ly), EYE_RX, EYE_RY, frame, lid_skin(wy), 4.5,
-                 side=side)
+    faces.puppet_eyelid(cv, POS, "b", "bface.png", FACE_H, SKIN, EYE_RX, EYE_RY, frame, 4.5, side)
 
 
 def brow(cv, side):

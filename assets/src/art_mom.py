@@ -8,7 +8,7 @@ import math
 
 from registry import add_image
 from style import (OUTLINE, SKIN, SKIN_SHADE, HAIR, HAIR_DARK, LAVENDER, PURPLE, PINK, WHITE,
-                   paint, ellipse, smooth, line, shine, shaded, shaded_at, darker, lighter, mix, vgrad)
+                   paint, ellipse, smooth, line, shine, shaded, darker, lighter, mix, vgrad)
 import faces
 
 DEPENDS_ON = ("style.py", "faces.py")
@@ -76,12 +76,6 @@ def ear(cv, side):
     paint(c, WHITE, OUTLINE, 2.5)
 
 
-def lid_skin(y):
-    """The face's own shade at design height y, so a closed lid matches the face."""
-    top, bottom = POS["mface.png"][1] + FACE_H / 2 - 4, POS["mface.png"][1] - FACE_H / 2 + 4
-    return shaded_at(SKIN, (top - y) / (top - bottom))
-
-
 def eye_white(cv):
     faces.eye_white(cv.ctx, cv.w / 2, cv.h / 2, EYE_RX, EYE_RY, 4)
 
@@ -91,13 +85,7 @@ def eyeball(cv):
 
 
 def eyelid(cv, frame, side):
-    # the lid sprite is offset from the eye white it covers
-    white = "mwhite_part_L.png" if side < 0 else "mwhite_part_R.png"
-    lid = "meye_ani_L_1.png" if side < 0 else "meye_ani_R_1.png"
-    wx, wy = POS[white]
-    lx, ly = POS[lid]
-    cx, cy = cv.w / 2 + (wx - lx), cv.h / 2 - (wy - ly)
-    faces.eyelid(cv.ctx, cx, cy, EYE_RX, EYE_RY, frame, lid_skin(wy), 4, side=side)
+    faces.puppet_eyelid(cv, POS, "m", "mface.png", FACE_H, SKIN, EYE_RX, EYE_RY, frame, 4, side)
 
 
 def brow(cv, side):

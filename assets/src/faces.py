@@ -6,7 +6,7 @@ colours differ. Every function draws centred on (cx, cy) in image coordinates.
 import math
 
 from style import (OUTLINE, WHITE, LIP, MOUTH_IN, TONGUE, paint, ellipse, circle, smooth,
-                   line, shine, mix, darker, lighter)
+                   line, shine, mix, darker, lighter, shaded_at)
 
 
 def eye_white(ctx, cx, cy, rx, ry, lw):
@@ -121,6 +121,19 @@ def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1):
         x0 = cx + side * rx * 0.9
         line(ctx, [(x0, y_l - ry * 0.05), (x0 + side * rx * 0.3, y_l - ry * 0.28)], OUTLINE, lw * 0.9)
         line(ctx, [(x0 - side * rx * 0.12, y_l - ry * 0.2), (x0 + side * rx * 0.12, y_l - ry * 0.5)], OUTLINE, lw * 0.9)
+
+
+def puppet_eyelid(cv, pos, prefix, face_image, face_h, skin, rx, ry, frame, lw, side):
+    """A puppet's eyelid frame, drawn over the eye white it covers (the lid sprite sits
+    offset from it) in the face's own shade at the eye's height, so a closed lid matches
+    the face. prefix: "m" for the mother, "b" for the baby."""
+    white = f"{prefix}white_part_{'L' if side < 0 else 'R'}.png"
+    lid = f"{prefix}eye_ani_{'L' if side < 0 else 'R'}_1.png"
+    wx, wy = pos[white]
+    lx, ly = pos[lid]
+    top, bottom = pos[face_image][1] + face_h / 2 - 4, pos[face_image][1] - face_h / 2 + 4
+    eyelid(cv.ctx, cv.w / 2 + (wx - lx), cv.h / 2 - (wy - ly), rx, ry, frame,
+           shaded_at(skin, (top - wy) / (top - bottom)), lw, side=side)
 
 
 def brow(ctx, cx, cy, w, h, color, lw, side=1):
