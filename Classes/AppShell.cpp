@@ -4,7 +4,7 @@
 
 #include "GoogleAnalytics.h"
 #include "JniCall.h"
-#include "SplashScreen.h"
+#include "Navigation.h"
 #include "demoClass.h"
 
 int SoundFlag = 1;
@@ -95,6 +95,13 @@ void resetGlobalState() {
     Expression_stop_flag = false;
 }
 
+void commitPhase1ToolProgress() {
+    int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
+    int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
+    for (int i = 0; i < 5; ++i)
+        if (*used[i] == 1) *shown[i] = 1;
+}
+
 bool isTallPhoneSize(float width, float height) {
     const auto matches = [&](const auto& table) {
         for (const SizeF& s : table)
@@ -116,7 +123,7 @@ bool AppShell::didFinishLaunching() {
     director.setProjection2D();
     director.setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
 
-    director.runWithScene(SplashScreen::scene());
+    director.runWithScene(navigation::splashScreen());
 
     eng::Store& store = eng::Store::get();
     const bool localLanguage = store.getBool("IsLocalAppLanguage", false);

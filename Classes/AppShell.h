@@ -23,6 +23,10 @@ extern bool Expression_stop_flag;
 // Puts every global back to its initial value (process start; tests).
 void resetGlobalState();
 
+// Entering a magnifier commits phase 1's progress: every toolNused that is 1 shows its
+// tick from then on (toolN = 1).
+void commitPhase1ToolProgress();
+
 // Analytics property the tracker starts with (an identifier, not a secret).
 constexpr const char* kAnalyticsPropertyId = "UA-48215730-7";
 

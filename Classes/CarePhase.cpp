@@ -6,7 +6,7 @@
 #include "GoogleAnalytics.h"
 #include "baby_character.h"
 #include "demoClass.h"
-#include "level_screen.h"
+#include "Navigation.h"
 #include "mom_character.h"
 
 using namespace eng;
@@ -579,16 +579,16 @@ void CarePhase::homeButton() {
         d = 0.8f;
     }
     // Deferred to the next frame: the rest of this touch still runs on this scene.
-    Director::get().replaceScene(level_screen::scene(), t, d);
+    Director::get().replaceScene(navigation::levelScreen(), t, d);
 }
 
 void CarePhase::onBackKey() {
     Audio::get().stopAllEffects();
     Audio::get().playEffect("other button.mp3");
     if (cfg.back_fade > 0)
-        Director::get().replaceScene(level_screen::scene(), Transition::Fade, cfg.back_fade);
+        Director::get().replaceScene(navigation::levelScreen(), Transition::Fade, cfg.back_fade);
     else
-        Director::get().replaceScene(level_screen::scene());
+        Director::get().replaceScene(navigation::levelScreen());
 }
 
 void CarePhase::voiceLine(const char* file, float hold) {

@@ -3,7 +3,7 @@
 #include "LayerFactory.h"
 
 #include "demoClass.h"
-#include "main_screen.h"
+#include "Navigation.h"
 
 eng::Scene* SplashScreen::scene() { return sceneWith<SplashScreen>(); }
 
@@ -32,5 +32,5 @@ void SplashScreen::RunMyScene() {
     eng::Audio& audio = eng::Audio::get();
     audio.playBackgroundMusic("MAIN SCREEN.mp3", true);
     audio.setBackgroundMusicVolume(0.3f);
-    eng::Director::get().replaceScene(main_screen::scene());
+    eng::Director::get().replaceScene(navigation::mainScreen());
 }

@@ -6,14 +6,7 @@
 #include "DesignSpace.h"
 #include "mom_character.h"
 
-#if __has_include("zoom_view1.h")
-#include "zoom_view1.h"
-#define MIVOLUNE_HAVE_ZOOM_VIEW1 1
-#endif
-#if __has_include("zoom_view2.h")
-#include "zoom_view2.h"
-#define MIVOLUNE_HAVE_ZOOM_VIEW2 1
-#endif
+#include "Navigation.h"
 
 using namespace eng;
 
@@ -454,9 +447,7 @@ void level_1::bloodanimation() {
 }
 
 void level_1::bloodscreen() {
-#ifdef MIVOLUNE_HAVE_ZOOM_VIEW1
-    Director::get().replaceScene(zoom_view1::scene());
-#endif
+    Director::get().replaceScene(navigation::zoomView1());
 }
 
 // --- tool 3, gel bottle ---
@@ -597,9 +588,7 @@ void level_1::probeMoved() {
         popup_button->setOpacity(kDimmed);
         showTick(4);
         tool4used = 1;
-#ifdef MIVOLUNE_HAVE_ZOOM_VIEW2
-        Director::get().replaceScene(zoom_view2::scene());
-#endif
+        Director::get().replaceScene(navigation::zoomView2());
         probe_done = true;
     }
 }

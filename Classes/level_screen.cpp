@@ -6,12 +6,8 @@
 #include "DesignSpace.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
-#include "main_screen.h"
+#include "Navigation.h"
 
-#if __has_include("level_1.h")
-#include "level_1.h"
-#define MIVOLUNE_HAVE_LEVEL_1 1
-#endif
 
 using namespace eng;
 
@@ -150,17 +146,13 @@ void level_screen::onTouchesBegan(const TouchSet& touches) {
     // phase shut, and of two replacements asked for in one touch the last one wins.
     if (back_btn->getBoundingBox().containsPoint(touch_point)) {
         if (issound_on == 1) audio.playEffect("OTHER BUTTON.mp3");
-        director.replaceScene(main_screen::scene());
+        director.replaceScene(navigation::mainScreen());
     }
 
     if (phase1->getBoundingBox().containsPoint(touch_point) && phase1->getOpacity() == kOpen) {
         burst(259, 653);
         if (issound_on == 1) audio.playEffect("particle 1.mp3");
-#ifdef MIVOLUNE_HAVE_LEVEL_1
-        director.replaceScene(level_1::scene());
-#else
-        log("level_1 is not built yet, so phase 1 stays shut");
-#endif
+        director.replaceScene(navigation::level1());
     }
 
     if (phase2->getBoundingBox().containsPoint(touch_point) && phase2->getOpacity() == kOpen) {
@@ -195,5 +187,5 @@ void level_screen::onBackKey() {
     audio.stopAllEffects();
     // Lower-case file, played whatever the effects switch says.
     audio.playEffect("other button.mp3");
-    Director::get().replaceScene(main_screen::scene(), Transition::Fade, 0.5f);
+    Director::get().replaceScene(navigation::mainScreen(), Transition::Fade, 0.5f);
 }

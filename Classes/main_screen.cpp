@@ -6,7 +6,7 @@
 #include "DesignSpace.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
-#include "level_screen.h"
+#include "Navigation.h"
 #include "mom_character.h"
 
 using namespace eng;
@@ -225,7 +225,7 @@ void main_screen::onTouchesBegan(const TouchSet& touches) {
 
     if (play_bag->getBoundingBox().containsPoint(touch_point)) {
         audio.playEffect("OTHER BUTTON.mp3");
-        Director::get().replaceScene(level_screen::scene());
+        Director::get().replaceScene(navigation::levelScreen());
     }
 }
 

@@ -8,8 +8,8 @@
 #include "LayerFactory.h"
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
-#include "level_1.h"
-#include "level_screen.h"
+#include "CarePhase.h"
+#include "Navigation.h"
 
 using namespace eng;
 
@@ -72,7 +72,7 @@ bool zoom_view1::init() {
     for (bool& k : killed) k = false;
     injection_complete = true;
     level1start = false;
-    commitToolGlobals();
+    commitPhase1ToolProgress();
 
     if (issound_on == 1) {
         Audio::get().playBackgroundMusic("LEVEL SCREEN.mp3", false);
@@ -168,13 +168,6 @@ Rect zoom_view1::cellSpot(int i) {
 
 Rect zoom_view1::germSpot(int j) {
     return CarePhase::targetRect(kGermItems[j].sx, kGermItems[j].sy, 1, 1);
-}
-
-void zoom_view1::commitToolGlobals() {
-    int* const used[] = {&tool1used, &tool2used, &tool3used, &tool4used, &tool5used};
-    int* const shown[] = {&tool1, &tool2, &tool3, &tool4, &tool5};
-    for (int i = 0; i < 5; ++i)
-        if (*used[i] == 1) *shown[i] = 1;
 }
 
 bool zoom_view1::takeTouch(const TouchSet& touches) {
@@ -282,7 +275,7 @@ void zoom_view1::checkCompletion() {
 }
 
 void zoom_view1::levelchange() {
-    Scene* next = level_1::scene();
+    Scene* next = navigation::level1();
     if (!next) return;
     Director::get().replaceScene(next, isIphone5 == 1 ? Transition::FadeDown : Transition::Fade, 1.0f);
 }
@@ -327,5 +320,5 @@ void zoom_view1::onTouchesEnded(const TouchSet& touches) {
 void zoom_view1::onBackKey() {
     Audio::get().stopAllEffects();
     Audio::get().playEffect("other button.mp3");
-    if (Scene* next = level_screen::scene()) Director::get().replaceScene(next, Transition::Fade, 0.5f);
+    if (Scene* next = navigation::levelScreen()) Director::get().replaceScene(next, Transition::Fade, 0.5f);
 }

@@ -56,9 +56,6 @@ public:
     static eng::Rect cellSpot(int i);
     static eng::Rect germSpot(int j);
 
-    // Entering either magnifier commits phase 1's finished tools (tool1used..tool5used
-    // into tool1..tool5, where set), so their ticks show on the way back.
-    static void commitToolGlobals();
 
 protected:
     zoom_view1() = default;

@@ -7,9 +7,7 @@
 #include "DesignSpace.h"
 #include "LayerFactory.h"
 #include "demoClass.h"
-#include "level_1.h"
-#include "level_screen.h"
-#include "zoom_view1.h"
+#include "Navigation.h"
 
 using namespace eng;
 
@@ -41,7 +39,7 @@ bool zoom_view2::init() {
     sonography_complete = true;
     setTouchEnabled(true);
     log("helllo....");
-    zoom_view1::commitToolGlobals();
+    commitPhase1ToolProgress();
 
     Audio::get().stopAllEffects();
     if (issound_on == 1) Audio::get().playEffect("i'm expecting a baby.mp3");
@@ -135,7 +133,7 @@ void zoom_view2::onTouchesBegan(const TouchSet& touches) {
             Audio::get().stopAllEffects();
             Audio::get().playEffect("it's so cute.mp3");
         }
-        if (Scene* next = level_1::scene()) {
+        if (Scene* next = navigation::level1()) {
             if (isIphone5 == 1)
                 Director::get().replaceScene(next, Transition::Fade, 0.01f);
             else
@@ -182,5 +180,5 @@ void zoom_view2::onTouchesEnded(const TouchSet& touches) {
 void zoom_view2::onBackKey() {
     Audio::get().stopAllEffects();
     Audio::get().playEffect("other button.mp3");
-    if (Scene* next = level_screen::scene()) Director::get().replaceScene(next);
+    if (Scene* next = navigation::levelScreen()) Director::get().replaceScene(next);
 }

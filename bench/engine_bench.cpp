@@ -26,6 +26,7 @@
 
 #include "engine/engine.h"
 #include "engine/render.h"
+#include "texture_backend.h"
 #include "engine/sdl_platform.h"
 #include "sdl/sdl_renderer.h"
 
@@ -175,8 +176,8 @@ std::vector<SDL_Texture*> uploadedImages(eng::sdl::Platform* p) {
     std::vector<SDL_Texture*> tex;
     for (int i = 0; i < 3; ++i) {
         eng::Texture* t = eng::TextureCache::get().addImage(imageName(i));
-        if (!t->backendHandle()) p->renderer()->uploadTexture(t);
-        tex.push_back(static_cast<SDL_Texture*>(t->backendHandle()));
+        if (!eng::TextureBackend::handle(*t)) p->renderer()->uploadTexture(t);
+        tex.push_back(static_cast<SDL_Texture*>(eng::TextureBackend::handle(*t)));
     }
     return tex;
 }
@@ -268,8 +269,8 @@ void BM_PlainGeometryLoop300QuadsAndParticles(benchmark::State& state) {
         state.SkipWithError("no particles drawn");
         return;
     }
-    if (!capture.texture->backendHandle()) p->renderer()->uploadTexture(capture.texture);
-    auto* dot = static_cast<SDL_Texture*>(capture.texture->backendHandle());
+    if (!eng::TextureBackend::handle(*capture.texture)) p->renderer()->uploadTexture(capture.texture);
+    auto* dot = static_cast<SDL_Texture*>(eng::TextureBackend::handle(*capture.texture));
     std::vector<SDL_Texture*> tex = uploadedImages(p);
     std::vector<SpriteLayout> layouts = spriteLayouts();
     const PlainView view = plainView(r);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include "host.h"
 
 // The assembler finds the file through the include path the host compiles with
 // (Classes/ among it), or from a build folder inside the source tree.
@@ -31,7 +32,7 @@ bool screenshotFolderGiven() {
 
 }  // namespace
 
-int runDemonstration(const std::function<bool(const std::string& line)>& run) {
+int host::runDemonstration(const std::function<bool(const std::string& line)>& run) {
     const bool intoFolder = !screenshotFolderGiven();
     std::istringstream script(mivolune_demonstration_script);
     std::string line;

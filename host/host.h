@@ -82,7 +82,15 @@ std::string sceneName();
 // N random events across the window; prints the screens it reached. False on error.
 bool runMonkey(Runner& runner, long events, uint32_t seed);
 
-// A labelled stand-in scene for builds without the game's start-up.
-void runPlaceholderScene();
+// `--puppet mom|baby [--expression NAME]`, with the platform open, the design resolution
+// set, the asset folder, store and language in place, and no game started. Returns the
+// exit status.
+int runPuppetViewer(const std::string& puppet, const std::string& expression, bool headless,
+                    const std::string& screenshotDir);
+
+// `--headless` with neither --script nor --monkey, once the game has started: `run`
+// executes one script line with the script's timing and returns false after printing the
+// error, or when the run must end. Returns the exit status.
+int runDemonstration(const std::function<bool(const std::string& line)>& run);
 
 }  // namespace host

@@ -1,27 +1,5 @@
 // mivolune: the desktop host. Plays the game in a window, or runs it headless from a
 // script or a monkey, with screenshots and a JSON state dump.
-//
-// README-hooks: functions other parts of the build may provide. Each is a weak
-// reference: when it is absent the host says so and carries on.
-//
-//   void mivolune_surface_created(int width, int height);        jni/native_entry.h
-//       The game's start-up, called once with the window size (and again by `surface W H`).
-//       Absent: a placeholder screen.
-//   void mivolune_ScaleMyView(const std::string& text);          jni/callbacks.h
-//   void mivolune_isAdColonyAdAvailable();
-//   void mivolune_AdColonyVideoShown();
-//       The Java side's callbacks, for the script's `callback` command.
-//   int runPuppetViewer(const std::string& puppet, const std::string& expression,
-//                       bool headless, const std::string& screenshotDir);
-//       `--puppet mom|baby [--expression NAME]`. Called with the platform open
-//       (eng::sdl::Platform::current(): step() runs a frame), the design resolution set,
-//       the asset folder, store and language in place, and no game started. Returns the
-//       exit status.
-//   int runDemonstration(const std::function<bool(const std::string& line)>& run);
-//       `--headless` with neither --script nor --monkey. The game has started; `run`
-//       executes one script line with the script's timing (screenshots go to
-//       --screenshots) and returns false after printing the error, or when the run must
-//       end. Returns the exit status. Absent: the game runs for 10 seconds.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -38,15 +16,11 @@
 #include "engine/store.h"
 #include "engine/texture.h"
 #include "host.h"
+#include "native_entry.h"
 
 #ifndef MIVOLUNE_DEFAULT_ASSETS
 #define MIVOLUNE_DEFAULT_ASSETS "assets"
 #endif
-
-void mivolune_surface_created(int width, int height) __attribute__((weak));
-int runPuppetViewer(const std::string& puppet, const std::string& expression, bool headless,
-                    const std::string& screenshotDir) __attribute__((weak));
-int runDemonstration(const std::function<bool(const std::string& line)>& run) __attribute__((weak));
 
 namespace {
 
@@ -139,14 +113,10 @@ int run(int argc, char** argv) {
 
     int status = 0;
     if (!o.puppet.empty()) {
-        if (!runPuppetViewer) return fail("the puppet viewer is not available in this build");
         eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
-        status = runPuppetViewer(o.puppet, o.expression, o.headless, o.screenshots);
+        status = host::runPuppetViewer(o.puppet, o.expression, o.headless, o.screenshots);
     } else {
-        if (mivolune_surface_created)
-            mivolune_surface_created(platform->width(), platform->height());
-        else
-            host::runPlaceholderScene();
+        mivolune_surface_created(platform->width(), platform->height());
 
         host::Runner runner(*platform, o, o.script.empty() ? "script" : o.script);
         // Coordinates are checked once the game has set its design size.
@@ -163,9 +133,9 @@ int run(int argc, char** argv) {
             }
         } else if (o.monkey >= 0) {
             ok = host::runMonkey(runner, o.monkey, o.seed);
-        } else if (o.headless && runDemonstration) {
+        } else if (o.headless) {
             int line = 0;
-            status = runDemonstration([&](const std::string& text) {
+            status = host::runDemonstration([&](const std::string& text) {
                 host::Command c;
                 std::string why;
                 host::Parsed p = host::parseLine(text, ++line, "demonstration", &c, &why);
@@ -176,8 +146,6 @@ int run(int argc, char** argv) {
                 }
                 return true;
             });
-        } else if (o.headless) {
-            for (int i = 0; i < 600; ++i) runner.step();
         }
         if (!ok && !error.empty()) {
             std::fprintf(stderr, "mivolune: %s\n", error.c_str());

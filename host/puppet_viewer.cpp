@@ -18,6 +18,7 @@
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
 #include "mom_character.h"
+#include "host.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ int view(const std::string& puppetName, const std::string& expression, bool head
 
 }  // namespace
 
-int runPuppetViewer(const std::string& puppet, const std::string& expression, bool headless,
+int host::runPuppetViewer(const std::string& puppet, const std::string& expression, bool headless,
                     const std::string& screenshotDir) {
     const std::string e = expression.empty() ? "all" : expression;
     if (puppet == "mom") return view<mom_character>(puppet, e, headless, screenshotDir);

@@ -12,14 +12,9 @@
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
 #include "engine/store.h"
+#include "callbacks.h"
 #include "host.h"
-
-// The game's entry and the Java side's callbacks (jni/). Weak, so the host still runs in a
-// build without them and says so.
-void mivolune_surface_created(int width, int height) __attribute__((weak));
-void mivolune_ScaleMyView(const std::string& text) __attribute__((weak));
-void mivolune_isAdColonyAdAvailable() __attribute__((weak));
-void mivolune_AdColonyVideoShown() __attribute__((weak));
+#include "native_entry.h"
 
 namespace host {
 
@@ -344,19 +339,15 @@ bool Runner::run(const Command& c, std::string* error) {
         else eng::log("host: no application object for the foreground hook");
         return step();
     case Command::Surface:
-        if (mivolune_surface_created) mivolune_surface_created(int(c.num[0]), int(c.num[1]));
-        else eng::log("host: the surface entry is not available in this build");
+        mivolune_surface_created(int(c.num[0]), int(c.num[1]));
         return step();
     case Command::Callback:
         if (c.arg == "ScaleMyView") {
-            if (mivolune_ScaleMyView) mivolune_ScaleMyView(c.rest);
-            else eng::log("host: callback ScaleMyView is not available in this build");
+            mivolune_ScaleMyView(c.rest);
         } else if (c.arg == "isAdColonyAdAvailable") {
-            if (mivolune_isAdColonyAdAvailable) mivolune_isAdColonyAdAvailable();
-            else eng::log("host: callback isAdColonyAdAvailable is not available in this build");
+            mivolune_isAdColonyAdAvailable();
         } else {
-            if (mivolune_AdColonyVideoShown) mivolune_AdColonyVideoShown();
-            else eng::log("host: callback AdColonyVideoShown is not available in this build");
+            mivolune_AdColonyVideoShown();
         }
         return step();
     case Command::Store: {

@@ -10,6 +10,7 @@
 
 #include "engine/platform.h"
 #include "engine/render.h"
+#include "particles_internal.h"
 #include "engine/texture.h"
 #include "particles_internal.h"
 
@@ -401,13 +402,15 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
     renderer.drawTriangles(tex, im.verts.data(), int(im.verts.size()), im.blend);
 }
 
+struct EmitterAccess {
+    static void update(ParticleSystem& ps, float dt) { ps.impl_->update(dt, ps.getPosition()); }
+};
+
 namespace detail {
 void updateEmitters(float dt) {
     std::vector<ParticleSystem*> snapshot = emitters();
-    for (ParticleSystem* ps : snapshot) {
-        if (!ps->isRunning()) continue;
-        ps->impl_->update(dt, ps->getPosition());
-    }
+    for (ParticleSystem* ps : snapshot)
+        if (ps->isRunning()) EmitterAccess::update(*ps, dt);
 }
 }  // namespace detail
 

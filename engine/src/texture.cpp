@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/render.h"
+#include "texture_backend.h"
 
 namespace eng {
 
@@ -44,7 +45,7 @@ void upload(Texture* t) {
 }
 }  // namespace
 
-Texture* Texture::createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
+Texture* TextureBackend::createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
                                  bool placeholder) {
     Texture* t = new Texture();
     t->file_ = file;
@@ -103,12 +104,12 @@ Texture* TextureCache::addImage(const std::string& file) {
 
     Texture* t;
     if (ok) {
-        t = Texture::createFromRGBA(file, w, h, px.data(), false);
+        t = TextureBackend::createFromRGBA(file, w, h, px.data(), false);
     } else {
         if (reportedFiles().insert(file).second)
             log("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(), path.c_str());
         std::vector<unsigned char> checker = checkerPixels();
-        t = Texture::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
+        t = TextureBackend::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
     }
     upload(t);
     entries_[file] = RefPtr<Texture>(t);
@@ -125,8 +126,8 @@ void TextureCache::reloadAll() {
     std::vector<Texture*> live = liveTextures();
     for (Texture* t : live) {
         // The old GPU copy died with the surface; let the backend forget it, then rebuild.
-        if (t->backendHandle()) r->releaseTexture(t);
-        t->setBackendHandle(nullptr);
+        if (TextureBackend::handle(*t)) r->releaseTexture(t);
+        TextureBackend::setHandle(*t, nullptr);
         r->uploadTexture(t);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/render.h"
+#include "texture_backend.h"
 
 namespace enginetest {
 
@@ -50,11 +51,11 @@ public:
     eng::Affine viewTransform() const override { return view; }
     void uploadTexture(eng::Texture* t) override {
         ++uploads;
-        t->setBackendHandle(t);
+        eng::TextureBackend::setHandle(*t, t);
     }
     void releaseTexture(eng::Texture* t) override {
         ++releases;
-        t->setBackendHandle(nullptr);
+        eng::TextureBackend::setHandle(*t, nullptr);
     }
     bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
     bool writePNG(const std::string&) override { return false; }

@@ -68,7 +68,7 @@ TEST_F(Textures, MissingOrUndecodableImageIsACheckerWithOneLogLine) {
         ASSERT_NE(t, nullptr) << name;
         EXPECT_TRUE(t->isPlaceholder()) << name;
         EXPECT_EQ(s->getContentSize(), eng::Size(64, 64)) << name;
-        const auto& px = t->rgba();
+        const auto& px = eng::TextureBackend::pixels(*t);
         ASSERT_EQ(px.size(), 64u * 64u * 4u);
         EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{255, 0, 255, 255})) << "magenta";
         size_t white = (0 * 64 + 8) * 4;  // the next cell along

@@ -11,10 +11,6 @@
 
 namespace eng {
 
-namespace detail {
-void updateEmitters(float dt);
-}
-
 class ParticleSystem : public Node {
 public:
     static ParticleSystem* create(const std::string& plistFile);
@@ -34,7 +30,7 @@ protected:
     ~ParticleSystem() override;
 
 private:
-    friend void detail::updateEmitters(float dt);
+    friend struct EmitterAccess;  // the director's frame step (engine/src)
     struct Impl;
     Impl* impl_ = nullptr;
 };

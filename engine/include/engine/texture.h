@@ -22,18 +22,12 @@ public:
     Size contentSize() const { return Size(float(width_), float(height_)); }  // 1 px = 1 point
     const std::string& file() const { return file_; }
     bool isPlaceholder() const { return placeholder_; }
-    void* backendHandle() const { return handle_; }  // owned by the render backend
-
-    // For the backend: (re)creates the GPU copy from the decoded pixels it keeps.
-    static Texture* createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
-                                   bool placeholder);
-    const std::vector<unsigned char>& rgba() const { return pixels_; }
-    void setBackendHandle(void* h) { handle_ = h; }
 
 protected:
     ~Texture() override;
 
 private:
+    friend struct TextureBackend;  // the cache and the render backends (engine/src)
     Texture() = default;
     std::string file_;
     int width_ = 0, height_ = 0;

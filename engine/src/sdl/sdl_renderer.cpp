@@ -6,6 +6,7 @@
 #include "engine/platform.h"
 #include "engine/sdl_platform.h"
 #include "engine/texture.h"
+#include "texture_backend.h"
 
 namespace eng::sdl {
 
@@ -25,8 +26,8 @@ SdlRenderer::~SdlRenderer() {
     // Textures outlive the renderer (the cache is process-wide): forget their GPU copies
     // so nothing later touches a destroyed SDL_Texture.
     for (Texture* t : uploaded_) {
-        if (t->backendHandle()) SDL_DestroyTexture(static_cast<SDL_Texture*>(t->backendHandle()));
-        t->setBackendHandle(nullptr);
+        if (TextureBackend::handle(*t)) SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureBackend::handle(*t)));
+        TextureBackend::setHandle(*t, nullptr);
     }
     uploaded_.clear();
     if (target_) SDL_DestroyTexture(target_);
@@ -108,8 +109,8 @@ void SdlRenderer::beginNow(Color3B clear) {
 
 SDL_Texture* SdlRenderer::handleFor(Texture* texture) {
     if (!texture) return nullptr;
-    if (!texture->backendHandle()) uploadTexture(texture);
-    return static_cast<SDL_Texture*>(texture->backendHandle());
+    if (!TextureBackend::handle(*texture)) uploadTexture(texture);
+    return static_cast<SDL_Texture*>(TextureBackend::handle(*texture));
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) {
@@ -297,12 +298,12 @@ Affine SdlRenderer::viewTransform() const {
 
 void SdlRenderer::uploadTexture(Texture* texture) {
     if (!texture) return;
-    const std::vector<unsigned char>& px = texture->rgba();
+    const std::vector<unsigned char>& px = TextureBackend::pixels(*texture);
     int w = texture->pixelWidth(), h = texture->pixelHeight();
-    if (auto* old = static_cast<SDL_Texture*>(texture->backendHandle())) {
+    if (auto* old = static_cast<SDL_Texture*>(TextureBackend::handle(*texture))) {
         if (texture == batchTexture_) flushBatch();
         SDL_DestroyTexture(old);
-        texture->setBackendHandle(nullptr);
+        TextureBackend::setHandle(*texture, nullptr);
     }
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) {
         eng::log("renderer: texture '%s' has no pixels to upload", texture->file().c_str());
@@ -319,7 +320,7 @@ void SdlRenderer::uploadTexture(Texture* texture) {
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    texture->setBackendHandle(t);
+    TextureBackend::setHandle(*texture, t);
     uploaded_.insert(texture);
 }
 
@@ -329,8 +330,8 @@ void SdlRenderer::releaseTexture(Texture* texture) {
         flushBatch();
         batchTexture_ = nullptr;
     }
-    if (auto* t = static_cast<SDL_Texture*>(texture->backendHandle())) SDL_DestroyTexture(t);
-    texture->setBackendHandle(nullptr);
+    if (auto* t = static_cast<SDL_Texture*>(TextureBackend::handle(*texture))) SDL_DestroyTexture(t);
+    TextureBackend::setHandle(*texture, nullptr);
     uploaded_.erase(texture);
 }
 
@@ -383,8 +384,8 @@ void SdlRenderer::deviceReset() {
     targetsReset();
     std::vector<Texture*> live(uploaded_.begin(), uploaded_.end());
     for (Texture* t : live) {
-        if (auto* old = static_cast<SDL_Texture*>(t->backendHandle())) SDL_DestroyTexture(old);
-        t->setBackendHandle(nullptr);
+        if (auto* old = static_cast<SDL_Texture*>(TextureBackend::handle(*t))) SDL_DestroyTexture(old);
+        TextureBackend::setHandle(*t, nullptr);
         uploaded_.erase(t);
     }
     for (Texture* t : live) uploadTexture(t);

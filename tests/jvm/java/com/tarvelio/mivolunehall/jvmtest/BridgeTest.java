@@ -57,8 +57,9 @@ public class BridgeTest {
     }
 
     public static void main(String[] args) throws java.io.IOException {
-        System.load(args[0]);
-        boolean hasShowMore = !"no-showmore".equals(args[1]);
+        System.load(args[0]);  // the game's library
+        System.load(args[1]);  // the test-only natives of NativeProbe
+        boolean hasShowMore = !"no-showmore".equals(args[2]);
         java.nio.file.Path storeDir = java.nio.file.Files.createTempDirectory("mivolune-jvm");
 
         NativeProbe.setStorePath(storeDir.resolve("store").toString());

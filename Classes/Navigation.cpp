@@ -1,0 +1,19 @@
+#include "Navigation.h"
+
+#include "SplashScreen.h"
+#include "level_1.h"
+#include "level_screen.h"
+#include "main_screen.h"
+#include "zoom_view1.h"
+#include "zoom_view2.h"
+
+namespace navigation {
+
+eng::Scene* splashScreen() { return SplashScreen::scene(); }
+eng::Scene* mainScreen() { return main_screen::scene(); }
+eng::Scene* levelScreen() { return level_screen::scene(); }
+eng::Scene* level1() { return level_1::scene(); }
+eng::Scene* zoomView1() { return zoom_view1::scene(); }
+eng::Scene* zoomView2() { return zoom_view2::scene(); }
+
+}  // namespace navigation

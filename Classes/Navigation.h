@@ -1,0 +1,19 @@
+// How screens reach each other: each call builds a new scene holding a fresh screen of
+// that class (the class's own scene()). Screens go through these instead of including
+// one another, so a screen's header is read only by its own source and by this file.
+#pragma once
+
+namespace eng {
+class Scene;
+}
+
+namespace navigation {
+
+eng::Scene* splashScreen();
+eng::Scene* mainScreen();
+eng::Scene* levelScreen();
+eng::Scene* level1();
+eng::Scene* zoomView1();  // the blood-sample magnifier
+eng::Scene* zoomView2();  // the sonography magnifier
+
+}  // namespace navigation
