@@ -258,6 +258,9 @@ TEST_F(Menus, DoNotTakeTouchesWhenHiddenOrDisabled) {
         {"item disabled", [this](bool x) { a->setEnabled(!x); }},
         {"item hidden", [this](bool x) { a->setVisible(!x); }},
         {"an ancestor at scale 0", [this](bool x) { under->setScale(x ? 0.f : 1.f); }},
+        // The tap lands exactly on the item's position, where its empty box sits.
+        {"item at scale 0", [this](bool x) { a->setScale(x ? 0.f : 1.f); }},
+        {"item flat in y", [this](bool x) { a->setScaleY(x ? 0.f : 1.f); }},
     };
     for (const Case& c : cases) {
         journal.clear();

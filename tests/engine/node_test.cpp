@@ -34,17 +34,32 @@ TEST(Rect, IsClosed) {
     } boxes[] = {
         {Rect(40, 20, 5, 5), true},      // shares the right edge
         {Rect(40, 60, 1, 1), true},      // touches a corner
-        {Rect(25, 30, 0, 0), true},      // a point inside
-        {Rect(40, 60, 0, 0), true},      // a point on the corner
         {Rect(40.01f, 20, 5, 5), false},
         {Rect(0, 0, 10, 19.99f), false},
+        // Boxes with no area are empty, wherever they lie.
+        {Rect(25, 30, 0, 0), false},     // zero-sized, inside
+        {Rect(40, 60, 0, 0), false},     // zero-sized, on the corner
+        {Rect(20, 30, 0, 10), false},    // zero width, across the middle
+        {Rect(0, 40, 100, 0), false},    // zero height, across the middle
+        {Rect(20, 30, -5, 10), false},   // negative width
     };
     for (auto& c : boxes) {
-        EXPECT_EQ(r.intersectsRect(c.other), c.meets) << c.other.origin.x << ", " << c.other.origin.y;
+        EXPECT_EQ(r.intersectsRect(c.other), c.meets)
+            << c.other.origin.x << ", " << c.other.origin.y << " " << c.other.size.width << " x "
+            << c.other.size.height;
         EXPECT_EQ(c.other.intersectsRect(r), c.meets) << "symmetric";
     }
     // A target point as a 0.1-point rectangle meets a box whose corner is exactly there.
     EXPECT_TRUE(Rect(40, 60, 0.1f, 0.1f).intersectsRect(r));
+
+    // An empty box contains not even its own origin, and meets not even itself.
+    for (const Rect& empty : {Rect(10, 20, 0, 0), Rect(10, 20, 0, 40), Rect(10, 20, 30, 0)}) {
+        EXPECT_TRUE(empty.isEmpty());
+        EXPECT_FALSE(empty.containsPoint(empty.origin)) << empty.size.width << " x " << empty.size.height;
+        EXPECT_FALSE(empty.containsPoint(Vec2(empty.midX(), empty.midY())));
+        EXPECT_FALSE(empty.intersectsRect(empty));
+    }
+    EXPECT_FALSE(r.isEmpty());
 }
 
 class Geometry : public EngineTest {};
@@ -75,9 +90,16 @@ TEST_F(Geometry, SpriteBoxHasTheAnchorAtThePosition) {
         s->setRotation(c.rot);
         EXPECT_TRUE(sameRect(s->getBoundingBox(), c.box)) << c.what;
     }
-    // The scale-0 box is a point, and a point on it is inside.
-    s->setScale(0);
-    EXPECT_TRUE(s->getBoundingBox().containsPoint(Vec2(100, 200)));
+    // The scale-0 box sits at the position and is empty: not even the position is inside.
+    for (Vec2 scale : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 0)}) {
+        s->setScale(scale.x, scale.y);
+        s->setRotation(0);
+        s->setAnchorPoint({0.5f, 0.5f});
+        const Rect box = s->getBoundingBox();
+        EXPECT_TRUE(box.isEmpty()) << scale.x << " x " << scale.y;
+        EXPECT_FALSE(box.containsPoint(Vec2(100, 200))) << scale.x << " x " << scale.y;
+        EXPECT_FALSE(box.intersectsRect(Rect(90, 190, 20, 20))) << scale.x << " x " << scale.y;
+    }
 }
 
 TEST_F(Geometry, LayerAnchorIsOnlyThePivot) {

@@ -119,9 +119,8 @@ TEST_F(Frame, HomeButtonClearsTheToolGlobalsTheBackKeyKeepsThem) {
         ASSERT_NE(l, nullptr);
         ASSERT_TRUE(l->tickShown(1));
         Audio::get().clearTrace();
-        // Off the exact centre, where the scale-0 settings sprite's point box lies.
         if (c.home)
-            tap(centreOf(l->home_button) + Vec2(5, 5));
+            tap(centreOf(l->home_button));
         else
             back();
         EXPECT_EQ(countEffect(c.home ? "OTHER BUTTON.mp3" : "other button.mp3"), 1) << c.name;
@@ -187,20 +186,44 @@ TEST_F(Frame, PanelOpensOnlyWhileNoToolWorksAndTakesTheTouchesOnIt) {
     expectAt(l->panel_menu, 50, -60, "panel_menu");
 }
 
-TEST_F(Frame, SoundToggleSwitchesMusicOnlyAndOnlyAtItsPoint) {
+TEST_F(Frame, ScaleZeroCornerSpritesTakeNoTouchEvenExactlyAtTheirPosition) {
+    // settings_button and sound_on_button stay at scale 0 while the corner menu is closed:
+    // their boxes are empty, so a tap on the very point they sit at reaches neither.
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->settings_button->getPosition(), Vec2(75, 950));
+    ASSERT_EQ(l->sound_on_button->getPosition(), Vec2(75, 850));
+
+    Audio::get().clearTrace();
+    tap(Vec2(75, 850));
+    EXPECT_EQ(SoundFlag, 1) << "the music must stay on";
+    EXPECT_EQ(l->sound_on_button->getFile(), "soundon.png");
+    EXPECT_FLOAT_EQ(Audio::get().getBackgroundMusicVolume(), 0.3f);
+    EXPECT_EQ(countLog("VORAND SOUND OFF"), 0);
+
+    // The home button (scale 0.77) shares the settings sprite's point: it alone answers.
+    tap(Vec2(75, 950));
+    EXPECT_EQ(l->corner_state, 1) << "the settings touch opened the corner menu";
+    EXPECT_FALSE(l->settings_busy);
+    EXPECT_EQ(countEffect("OTHER BUTTON.mp3"), 1) << "the home button's click, and no settings click";
+    runFor(0.2f);
+    EXPECT_EQ(runningLayerName(), "level_screen");
+}
+
+TEST_F(Frame, SoundToggleSwitchesMusicOnly) {
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->sound_on_button->getFile(), "soundon.png");
     EXPECT_FLOAT_EQ(Audio::get().getBackgroundMusicVolume(), 0.3f);
 
-    // The item sits at scale 0: its box is its position, nothing around it.
-    tap(Vec2(76, 850));
-    EXPECT_EQ(SoundFlag, 1);
-    tap(Vec2(75, 850));
+    // The game never shows the toggle; given a size, it answers on its box.
+    l->sound_on_button->setScale(0.77f);
+    const Vec2 toggle = centreOf(l->sound_on_button);
+    tap(toggle);
     EXPECT_EQ(SoundFlag, 0);
     EXPECT_EQ(l->sound_on_button->getFile(), "soundof.png");
     EXPECT_FLOAT_EQ(Audio::get().getBackgroundMusicVolume(), 0);
-    tap(Vec2(75, 850));
+    tap(toggle);
     EXPECT_EQ(SoundFlag, 1);
     const AudioEvent* music = nullptr;
     for (const AudioEvent& e : Audio::get().trace())

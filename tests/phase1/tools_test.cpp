@@ -214,8 +214,8 @@ TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
 }
 
 TEST_F(Tools, HitZonesCountOnlyOnceArmed) {
-    // At scale 0 a zone's box is still its position: an exact tap there must not pull the
-    // plunger with no syringe in the arm, nor squeeze a tube that is not on the belly.
+    // An unarmed zone is at scale 0, so its box is empty: an exact tap at its position must
+    // not pull the plunger with no syringe in the arm, nor squeeze a tube not on the belly.
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
     tap(l->tube_zone->getPosition());

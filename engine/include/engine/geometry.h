@@ -23,7 +23,8 @@ struct Size {
 };
 
 // Closed rectangle: points on an edge are inside, boxes sharing an edge intersect.
-// A zero-sized rectangle is a point, not nothing.
+// A rectangle with no area (zero width or zero height, such as the box of a node at scale
+// 0) is empty: it contains no point and intersects nothing, not even itself.
 struct Rect {
     Vec2 origin;
     Size size;
@@ -35,11 +36,14 @@ struct Rect {
     float maxY() const { return origin.y + size.height; }
     float midX() const { return origin.x + size.width / 2; }
     float midY() const { return origin.y + size.height / 2; }
+    // Also true for a negative or NaN size: such a box encloses nothing either.
+    bool isEmpty() const { return !(size.width > 0 && size.height > 0); }
     bool containsPoint(Vec2 p) const {
-        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+        return !isEmpty() && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
     bool intersectsRect(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
+        return !isEmpty() && !o.isEmpty() &&
+               !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
 };
 

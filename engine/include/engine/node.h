@@ -95,8 +95,8 @@ public:
     Affine nodeToParent() const;
     Affine nodeToWorld() const;
     // Axis-aligned box of the content rectangle through this node's transform, in the
-    // parent's space. At scale 0 it is a zero-sized box: the point the content collapses
-    // to (for a sprite, its position), which still counts for closed-rectangle tests.
+    // parent's space. At scale 0 it is a zero-sized box at the point the content collapses
+    // to (for a sprite, its position), and so empty: it contains no point, meets nothing.
     Rect getBoundingBox() const;
     // No value when this node's transform or an ancestor's is singular (zero scale):
     // nothing under such a node can be touched.
