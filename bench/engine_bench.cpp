@@ -86,7 +86,7 @@ eng::sdl::Platform* platform(bool software) {
         p.reset();
     }
     if (!p) {
-        eng::setLogSink([](const char*, const std::string&) {});
+        eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
         eng::sdl::PlatformConfig c;
         c.headless = true;
         c.softwareRenderer = software;

@@ -67,7 +67,7 @@ void freshWorld() {
     }
     eng::TextureCache::get().setAssetDirectory(assets);
     eng::TextureCache::get().setDecoder(&eng::sdl::decodeImage);
-    eng::setLogSink([](const char*, const std::string&) {});
+    eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
     eng::clearLog();
     eng::clearBridgeTrace();
 }

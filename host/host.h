@@ -15,6 +15,7 @@ namespace host {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool verbose = false;  // every log line on standard error, not only warnings and errors
     std::string script, store, assets, state, screenshots, lang;
     long monkey = -1;  // events; -1: no monkey run
     uint32_t seed = 1;

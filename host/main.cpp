@@ -76,6 +76,9 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    // The game's own lines are debug lines: kept in the dump, on the terminal only on request.
+    eng::setLogThreshold(o.verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
+
     // Read and check the whole script before anything starts, so a typo on line 40 does
     // not cost a long run first.
     std::vector<host::Command> script;

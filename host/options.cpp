@@ -10,7 +10,7 @@ namespace host {
 const char* usage() {
     return "usage: mivolune [--headless] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
            "                [--assets DIR] [--state FILE] [--screenshots DIR] [--lang CODE] [--window WxH]\n"
-           "                [--puppet mom|baby [--expression NAME]] [--help]\n"
+           "                [--verbose] [--puppet mom|baby [--expression NAME]] [--help]\n"
            "\n"
            "  --headless         no window or sound device; the clock advances 1/60 s a frame\n"
            "                     without sleeping and the program ends with the script or monkey run\n"
@@ -23,8 +23,13 @@ const char* usage() {
            "  --state FILE       write the JSON state dump when the run ends\n"
            "  --screenshots DIR  where the script's screenshot files go\n"
            "  --lang CODE        the device language (two letters, e.g. fr)\n"
-           "  --window WxH       window or headless surface size in pixels (default 768x1024)\n"
-           "  --puppet P         show the puppet viewer for mom or baby (--expression NAME)\n";
+           "  --window WxH       the window's size in pixels (default: the largest 3:4 size within\n"
+           "                     95 % of the display), or the headless surface's (default 768x1024)\n"
+           "  --verbose          print every log line, not only warnings and errors\n"
+           "  --puppet P         show the puppet viewer for mom or baby (--expression NAME)\n"
+           "\n"
+           "In a window: F11 or Alt+Enter toggles full screen, Ctrl+Q or closing the window quits,\n"
+           "Escape or Backspace is the back key.\n";
 }
 
 namespace {
@@ -68,6 +73,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             o->help = true;
         } else if (a == "--headless") {
             o->headless = true;
+        } else if (a == "--verbose") {
+            o->verbose = true;
         } else if (a == "--script") {
             if (!value(&o->script)) return false;
         } else if (a == "--store") {

@@ -148,7 +148,7 @@ bool shoot(const std::string& dir, const std::string& puppetName, const std::str
         std::fprintf(stderr, "mivolune: cannot write the screenshot '%s'\n", path.c_str());
         return false;
     }
-    eng::log("puppet viewer: %s", path.c_str());
+    std::printf("puppet viewer: %s\n", path.c_str());
     return true;
 }
 
@@ -178,7 +178,7 @@ int view(const std::string& puppetName, const std::string& expression, bool head
         for (const Showing* s : showings) {
             P* p = freshPuppet<P>(*platform, &open);
             if (!p) return 1;
-            eng::log("puppet viewer: %s", s->name);
+            std::printf("puppet viewer: %s\n", s->name);
             (p->*findExpression<P>(s->name)->run)();
             const bool baby = std::is_same_v<P, baby_character>;
             play(*platform, baby ? s->peak_baby : s->peak_mom);
@@ -192,7 +192,7 @@ int view(const std::string& puppetName, const std::string& expression, bool head
     p->NormalExpression();
     while (open) {
         for (const Showing* s : showings) {
-            eng::log("puppet viewer: %s", s->name);
+            std::printf("puppet viewer: %s\n", s->name);
             (p->*findExpression<P>(s->name)->run)();
             if (!(open = play(*platform, s->hold))) break;
         }

@@ -332,11 +332,11 @@ bool Runner::run(const Command& c, std::string* error) {
         return step();
     case Command::Background:
         if (app) app->didEnterBackground();
-        else eng::log("host: no application object for the background hook");
+        else eng::logError("host: no application object for the background hook");
         return step();
     case Command::Foreground:
         if (app) app->willEnterForeground();
-        else eng::log("host: no application object for the foreground hook");
+        else eng::logError("host: no application object for the foreground hook");
         return step();
     case Command::Surface:
         mivolune_surface_created(int(c.num[0]), int(c.num[1]));

@@ -80,7 +80,7 @@ Outcome invoke(const char* classPath, const char* name, const char* sig, const s
     }
     JNIEnv* env = currentEnv();
     if (!env) {
-        eng::log("bridge: no JNI environment on this thread, %s not called", name);
+        eng::logError("bridge: no JNI environment on this thread, %s not called", name);
         return Outcome::NotFound;
     }
     jclass cls = env->FindClass(classPath);
@@ -122,7 +122,7 @@ Outcome invoke(const char* classPath, const char* name, const char* sig, const s
     }
     if (env->ExceptionCheck()) {
         // The Java side failed; the game goes on. Describe prints and clears it.
-        eng::log("bridge: %s threw", name);
+        eng::logError("bridge: %s threw", name);
         env->ExceptionDescribe();
         env->ExceptionClear();
     }

@@ -20,7 +20,7 @@ Action* ActionManager::add(Node* node, Action* action) {
         for (auto& e : entries_) {
             if (!e->dead && e->action == action) {
                 // One action object animates one node; a copy keeps both going.
-                log("action: already running on another node; running a clone (use clone())");
+                logWarning("action: already running on another node; running a clone (use clone())");
                 action = action->clone();
                 break;
             }

@@ -9,7 +9,7 @@ Application* g_app = nullptr;
 }
 
 Application::Application() {
-    if (g_app) log("application: a second application object; the first stays the instance");
+    if (g_app) logError("application: a second application object; the first stays the instance");
     else g_app = this;
 }
 

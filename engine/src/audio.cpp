@@ -24,7 +24,7 @@ bool present(const std::string& file, std::string* path) {
     struct stat st;
     if (!file.empty() && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
     if (reportedMissing().insert(file).second)
-        log("audio: missing sound '%s' (%s); playing nothing", file.c_str(), path->c_str());
+        logWarning("audio: missing sound '%s' (%s); playing nothing", file.c_str(), path->c_str());
     return false;
 }
 }  // namespace
@@ -92,7 +92,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     musicPlaying_ = backend_ ? backend_->playMusic(path, loop) : true;
-    if (!musicPlaying_) log("audio: cannot play music '%s'", file.c_str());
+    if (!musicPlaying_) logWarning("audio: cannot play music '%s'", file.c_str());
 }
 
 void Audio::stopBackgroundMusic() {

@@ -81,7 +81,7 @@ void Director::setFrameSize(Size pixels) {
 
 void Director::setDesignResolution(Size points, ResolutionPolicy) {
     if (points.width <= 0 || points.height <= 0) {
-        log("director: design resolution must be positive; ignored");
+        logError("director: design resolution must be positive; ignored");
         return;
     }
     designSize_ = points;
@@ -119,7 +119,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene, Transition transition, float duration) {
     if (!scene) {
-        log("director: replaceScene with no scene; ignored");
+        logError("director: replaceScene with no scene; ignored");
         return;
     }
     State& s = *state_;

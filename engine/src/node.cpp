@@ -76,11 +76,11 @@ void Node::addChild(Node* child, int zOrder) {
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) return;
     if (child->parent_) {
-        log("node: addChild of a node that already has a parent (remove it first); ignored");
+        logError("node: addChild of a node that already has a parent (remove it first); ignored");
         return;
     }
     if (child == this || child->isAncestorOf(this)) {
-        log("node: addChild would make a cycle; ignored");
+        logError("node: addChild would make a cycle; ignored");
         return;
     }
     child->retain();

@@ -323,7 +323,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         im.valid = true;
     }
     if (!im.valid) {
-        log("particles: cannot read '%s' (%s); the emitter emits nothing", plistFile.c_str(), why.c_str());
+        logWarning("particles: cannot read '%s' (%s); the emitter emits nothing", plistFile.c_str(), why.c_str());
         return ps;
     }
     im.duration = im.p.duration < 0 ? -1.f : im.p.duration;

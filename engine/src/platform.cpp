@@ -14,7 +14,8 @@ namespace {
 
 struct LogState {
     std::vector<std::string> lines;
-    std::function<void(const char*, const std::string&)> sink;
+    std::function<void(LogLevel, const char*, const std::string&)> sink;
+    LogLevel threshold = LogLevel::Debug;
 };
 LogState& logState() {
     static auto* s = new LogState();
@@ -35,12 +36,14 @@ std::string vformat(const char* fmt, va_list ap) {
     return s;
 }
 
-void emit(const char* tag, std::string line) {
+void emit(LogLevel level, const char* tag, std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     LogState& st = logState();
     appendBounded(st.lines, line);
     if (st.sink) {
-        st.sink(tag, line);
+        st.sink(level, tag, line);
+    } else if (level < st.threshold) {
+        return;
     } else if (tag && *tag) {
         std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
     } else {
@@ -111,22 +114,35 @@ void addGlobal(const std::string& name, GlobalEntry::Kind kind, const void* p) {
 void log(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    std::string s = vformat(fmt, ap);
+    emit(LogLevel::Debug, "", vformat(fmt, ap));
     va_end(ap);
-    emit("", std::move(s));
 }
 
 void logTagged(const char* tag, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    std::string s = vformat(fmt, ap);
+    emit(LogLevel::Debug, tag ? tag : "", vformat(fmt, ap));
     va_end(ap);
-    emit(tag ? tag : "", std::move(s));
+}
+
+void logWarning(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    emit(LogLevel::Warning, "", vformat(fmt, ap));
+    va_end(ap);
+}
+
+void logError(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    emit(LogLevel::Error, "", vformat(fmt, ap));
+    va_end(ap);
 }
 
 const std::vector<std::string>& logLines() { return logState().lines; }
 void clearLog() { logState().lines.clear(); }
-void setLogSink(std::function<void(const char*, const std::string&)> sink) {
+void setLogThreshold(LogLevel least) { logState().threshold = least; }
+void setLogSink(std::function<void(LogLevel, const char*, const std::string&)> sink) {
     logState().sink = std::move(sink);
 }
 

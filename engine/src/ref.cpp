@@ -19,7 +19,7 @@ void Ref::retain() { ++refs_; }
 
 void Ref::release() {
     if (refs_ <= 0) {
-        log("ref: release of an object with no references left (double release)");
+        logError("ref: release of an object with no references left (double release)");
         return;
     }
     if (--refs_ == 0) delete this;

@@ -169,7 +169,7 @@ void Store::open(const std::string& path) {
     values_.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) log("store: cannot read '%s' (%s); starting empty", path.c_str(), std::strerror(errno));
+        if (errno != ENOENT) logWarning("store: cannot read '%s' (%s); starting empty", path.c_str(), std::strerror(errno));
         return;
     }
     std::string data;
@@ -192,16 +192,16 @@ void Store::open(const std::string& path) {
     }
     ::close(fd);
     if (!readOk) {
-        log("store: cannot read '%s' (%s); starting empty", path.c_str(), std::strerror(errno));
+        logWarning("store: cannot read '%s' (%s); starting empty", path.c_str(), std::strerror(errno));
         return;
     }
     if (decode(data, &values_)) return;
     values_.clear();
     std::string aside = path + ".corrupt";
     if (::rename(path.c_str(), aside.c_str()) == 0)
-        log("store: '%s' is empty, truncated or corrupt; starting empty (kept as '%s')", path.c_str(), aside.c_str());
+        logWarning("store: '%s' is empty, truncated or corrupt; starting empty (kept as '%s')", path.c_str(), aside.c_str());
     else
-        log("store: '%s' is empty, truncated or corrupt; starting empty (could not keep it aside: %s)",
+        logWarning("store: '%s' is empty, truncated or corrupt; starting empty (could not keep it aside: %s)",
             path.c_str(), std::strerror(errno));
 }
 
@@ -231,7 +231,7 @@ float Store::getFloat(const std::string& key, float def) const {
 
 static bool keyOk(const std::string& key) {
     if (key.find('\n') == std::string::npos) return true;
-    log("store: a key may not contain a line break; not stored");
+    logError("store: a key may not contain a line break; not stored");
     return false;
 }
 
@@ -249,14 +249,14 @@ void Store::clear() { values_.clear(); }
 
 bool Store::flush() {
     if (path_.empty()) {
-        log("store: flush before open(); nothing written (open Store::defaultPath() or a file first)");
+        logError("store: flush before open(); nothing written (open Store::defaultPath() or a file first)");
         return false;
     }
     const std::string dir = dirOf(path_);
     const std::string tmp = path_ + ".tmp";
     auto fail = [&](const char* what) {
         int e = errno;
-        log("store: cannot write '%s' (%s: %s); the previous file is unchanged", path_.c_str(), what,
+        logError("store: cannot write '%s' (%s: %s); the previous file is unchanged", path_.c_str(), what,
             std::strerror(e));
         ::unlink(tmp.c_str());
         return false;
@@ -282,7 +282,7 @@ bool Store::flush() {
     // The rename is durable only once the directory entry is on disk.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        if (::fsync(dfd) != 0) log("store: fsync of '%s' failed (%s)", dir.c_str(), std::strerror(errno));
+        if (::fsync(dfd) != 0) logError("store: fsync of '%s' failed (%s)", dir.c_str(), std::strerror(errno));
         ::close(dfd);
     }
     return true;

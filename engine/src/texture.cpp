@@ -107,7 +107,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         t = TextureBackend::createFromRGBA(file, w, h, px.data(), false);
     } else {
         if (reportedFiles().insert(file).second)
-            log("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(), path.c_str());
+            logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(), path.c_str());
         std::vector<unsigned char> checker = checkerPixels();
         t = TextureBackend::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
     }

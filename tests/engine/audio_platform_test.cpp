@@ -135,7 +135,7 @@ TEST(Platform, LanguageMessageBoxLogAndNotifications) {
     eng::setDeviceLanguageCode("");
 
     std::vector<std::pair<std::string, std::string>> sunk;
-    eng::setLogSink([&](const char* tag, const std::string& line) { sunk.push_back({tag, line}); });
+    eng::setLogSink([&](eng::LogLevel, const char* tag, const std::string& line) { sunk.push_back({tag, line}); });
     eng::clearLog();
     eng::messageBox("Please rate us", "Mivolune");
     eng::logTagged("game", "posx->%3.0f,posy->%3.0f", 412.f, 300.f);
@@ -164,9 +164,35 @@ TEST(Platform, LanguageMessageBoxLogAndNotifications) {
     eng::notifications::removeObserver(idA);
 }
 
+// The game's lines are debug lines; the engine's fallbacks and failures say so. The text
+// kept for the dump is the same whatever the severity.
+TEST(Platform, LogLinesCarryTheirSeverity) {
+    std::vector<std::pair<eng::LogLevel, std::string>> sunk;
+    eng::setLogSink([&](eng::LogLevel level, const char*, const std::string& line) { sunk.push_back({level, line}); });
+    eng::clearLog();
+    eng::log("called Moved");
+    eng::logTagged("bridge", "hideMore");
+    eng::logWarning("audio: missing sound '%s'; playing nothing", "x.mp3");
+    eng::logError("store: cannot write");
+    eng::Director::get().replaceScene(nullptr);  // refused by the engine, with an error
+    eng::setLogSink(nullptr);
+    using L = eng::LogLevel;
+    const std::vector<std::pair<L, std::string>> want = {
+        {L::Debug, "called Moved"},
+        {L::Debug, "hideMore"},
+        {L::Warning, "audio: missing sound 'x.mp3'; playing nothing"},
+        {L::Error, "store: cannot write"},
+        {L::Error, "director: replaceScene with no scene; ignored"},
+    };
+    EXPECT_EQ(sunk, want);
+    std::vector<std::string> texts;
+    for (auto& w : want) texts.push_back(w.second);
+    EXPECT_EQ(eng::logLines(), texts);
+}
+
 // Long runs (a monkey of 200 000 events) keep the recent past for the dump, not all of it.
 TEST(Platform, HistoriesKeepTheRecentPastOnLongRuns) {
-    eng::setLogSink([](const char*, const std::string&) {});
+    eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
     eng::clearLog();
     eng::clearBridgeTrace();
     eng::Audio::get().reset();

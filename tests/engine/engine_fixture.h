@@ -95,7 +95,7 @@ protected:
         eng::TextureCache::get().setDecoder(&decodeWithSdlImage);
         eng::Audio::get().setBackend(nullptr);
         eng::Audio::get().reset();
-        eng::setLogSink([](const char*, const std::string&) {});  // keep lines, quiet stderr
+        eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});  // keep lines, quiet stderr
         eng::clearLog();
         eng::seedRandom(7);
     }

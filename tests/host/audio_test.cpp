@@ -38,7 +38,7 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 struct LogCapture {
     std::vector<std::string> lines;
     LogCapture() {
-        eng::setLogSink([this](const char*, const std::string& line) { lines.push_back(line); });
+        eng::setLogSink([this](eng::LogLevel, const char*, const std::string& line) { lines.push_back(line); });
     }
     ~LogCapture() { eng::setLogSink(nullptr); }
     int count(const std::string& part) const {

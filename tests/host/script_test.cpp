@@ -228,6 +228,44 @@ TEST_F(HostTest, MonkeySurvivesAndRepeatsItself) {
     EXPECT_EQ(trees[0], trees[1]);
 }
 
+// The terminal shows warnings and errors only; the game's own lines stay in the dump,
+// and --verbose prints them as well.
+TEST_F(HostTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
+    const std::string play = "wait 2\ntap 384 300\nwait 0.5\n";  // the splash, the title, a tap
+    HostRun quiet = script(play, {"--state", dir_ / "quiet.json"});
+    HostRun verbose = script(play, {"--state", dir_ / "verbose.json", "--verbose"});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    const json log = load("quiet.json")["log"];
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log, load("verbose.json")["log"]) << "the dump keeps every line either way";
+    // Engine lines name their module ("platform: no headless OpenGL ..."), and a warning
+    // of this machine's may be among them; every other line is the game's.
+    auto engines = [](const std::string& text) {
+        size_t colon = text.find(": ");
+        return colon != std::string::npos && colon > 0 &&
+               text.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") == colon;
+    };
+    size_t from = 0;
+    for (const json& line : log) {
+        const std::string text = line.get<std::string>();
+        if (!engines(text)) {
+            EXPECT_EQ(quiet.err.find(text), std::string::npos) << "printed without --verbose: " << text;
+        }
+        size_t at = verbose.err.find(text, from);
+        EXPECT_NE(at, std::string::npos) << "not printed in order with --verbose: " << text;
+        if (at != std::string::npos) from = at + text.size();
+    }
+
+    // A fallback is a warning: it reaches the terminal without --verbose.
+    fs::create_directories(dir_ / "no-assets");
+    HostRun bare = script(play, {"--assets", dir_ / "no-assets"});
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_NE(bare.err.find("texture: no such file 'splash_tarvelio.png'"), std::string::npos) << bare.err;
+    EXPECT_NE(bare.err.find("showing a checker instead"), std::string::npos) << bare.err;
+    EXPECT_EQ(bare.err.find("posx->384,posy->300"), std::string::npos) << bare.err;
+}
+
 TEST_F(HostTest, UsageAndWindowWithoutDisplay) {
     HostRun help = runHost({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +92,12 @@ TEST_P(MagnifierWander, RandomEventsInsideAMagnifierEndCleanly) {
     std::stringstream text;
     text << out.rdbuf();
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text.str().substr(text.str().size() > 4000 ? text.str().size() - 4000 : 0);
-    EXPECT_NE(text.str().find(c.entered), std::string::npos) << "the wander never got into " << c.magnifier;
+    std::ifstream state(dir / "state.json");
+    const nlohmann::json dump = nlohmann::json::parse(state, nullptr, false);
+    ASSERT_TRUE(dump.is_object()) << "no state dump";
+    bool entered = false;
+    for (const nlohmann::json& line : dump["log"]) entered = entered || line == c.entered;
+    EXPECT_TRUE(entered) << "the wander never got into " << c.magnifier;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,14 +7,24 @@
 
 namespace eng {
 
-// printf-style. Desktop: standard error; every line is also kept for the state dump.
+// The log, printf-style. Every line has a severity: the game's own lines are debug lines;
+// the engine reports a fallback (the run goes on with less: a checker image, no sound, an
+// empty store) as a warning, and a failure (something asked for did not happen: a file not
+// written, a call ignored) as an error. Desktop: standard error, from the threshold up;
+// every line, whatever its severity, is kept for the state dump and given to a sink.
+enum class LogLevel { Debug, Warning, Error };
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void logWarning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Untagged text of the recent lines: at least the last 50 000, all of a short run.
 const std::vector<std::string>& logLines();
 void clearLog();
-// Replaces where lines go (tests capture; Android: the platform log). Null restores stderr.
-void setLogSink(std::function<void(const char* tag, const std::string& line)> sink);
+// Standard error prints lines of this severity and above (default: every line).
+void setLogThreshold(LogLevel least);
+// Replaces where lines go (tests capture; Android: the platform log, with the severity as
+// its priority). Null restores standard error.
+void setLogSink(std::function<void(LogLevel level, const char* tag, const std::string& line)> sink);
 
 // One seedable 32-bit generator for the whole game.
 void seedRandom(uint32_t seed);

@@ -25,14 +25,14 @@ bool fileReadable(const std::string& path) {
 
 MixerAudio::MixerAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        eng::log("audio: no sound device (%s); sound is off", SDL_GetError());
+        eng::logWarning("audio: no sound device (%s); sound is off", SDL_GetError());
         return;
     }
     initDone_ = true;
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
-        eng::log("audio: no MP3 support in SDL_mixer (%s)", Mix_GetError());
+        eng::logWarning("audio: no MP3 support in SDL_mixer (%s)", Mix_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        eng::log("audio: cannot open the sound device (%s); sound is off", Mix_GetError());
+        eng::logWarning("audio: cannot open the sound device (%s); sound is off", Mix_GetError());
         return;
     }
     open_ = true;
@@ -67,7 +67,7 @@ void MixerAudio::freeMusic() {
 }
 
 void MixerAudio::logOnce(const std::string& path, const char* what) {
-    if (reported_.insert(path).second) eng::log("audio: cannot play '%s': %s", path.c_str(), what);
+    if (reported_.insert(path).second) eng::logWarning("audio: cannot play '%s': %s", path.c_str(), what);
 }
 
 Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
@@ -124,7 +124,7 @@ int MixerAudio::playEffect(const std::string& path, bool loop, float volume) {
     if (Mix_Playing(ch)) Mix_HaltChannel(ch);
     Mix_Volume(ch, toMixVolume(volume));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        eng::log("audio: cannot play '%s' on channel %d: %s", path.c_str(), ch, Mix_GetError());
+        eng::logWarning("audio: cannot play '%s' on channel %d: %s", path.c_str(), ch, Mix_GetError());
         return -1;
     }
     int id = nextId_++;
@@ -191,7 +191,7 @@ bool MixerAudio::playMusic(const std::string& path, bool loop) {
     }
     Mix_VolumeMusic(toMixVolume(musicVolume_));
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-        eng::log("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        eng::logWarning("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ void initImage() {
     if (done) return;
     done = true;
     int want = IMG_INIT_PNG | IMG_INIT_JPG;
-    if ((IMG_Init(want) & want) != want) eng::log("image: PNG/JPEG support incomplete: %s", IMG_GetError());
+    if ((IMG_Init(want) & want) != want) eng::logWarning("image: PNG/JPEG support incomplete: %s", IMG_GetError());
 }
 }  // namespace
 
@@ -43,13 +43,13 @@ bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba) 
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, w * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) {
-        eng::log("image: cannot wrap %dx%d pixels: %s", w, h, SDL_GetError());
+        eng::logError("image: cannot wrap %dx%d pixels: %s", w, h, SDL_GetError());
         return false;
     }
     int rc = IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
-        eng::log("image: cannot write '%s': %s", path.c_str(), IMG_GetError());
+        eng::logError("image: cannot write '%s': %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

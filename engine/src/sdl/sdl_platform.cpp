@@ -207,7 +207,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
         std::string why;
         bool ok = !software && m.createHeadlessGL(&why);
         if (!ok) {
-            if (!software) eng::log("platform: no headless OpenGL (%s); using the software renderer", why.c_str());
+            if (!software) eng::logWarning("platform: no headless OpenGL (%s); using the software renderer", why.c_str());
             if (m.window) SDL_DestroyWindow(m.window);
             m.window = nullptr;
             if (!m.createHeadlessSoftware(&why)) {

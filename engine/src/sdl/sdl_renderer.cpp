@@ -72,7 +72,7 @@ bool SdlRenderer::ensureTarget() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
     if (!target_) {
-        eng::log("renderer: no render target (%s); drawing straight to the screen", SDL_GetError());
+        eng::logWarning("renderer: no render target (%s); drawing straight to the screen", SDL_GetError());
         targetSupported_ = false;
         return false;
     }
@@ -162,7 +162,7 @@ void SdlRenderer::flushBatch() {
             // The software renderer has no custom blend modes.
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer_, &info);
-            eng::log("renderer: premultiplied blending unsupported by '%s', using alpha blending",
+            eng::logWarning("renderer: premultiplied blending unsupported by '%s', using alpha blending",
                      info.name ? info.name : "?");
             premultipliedOk_ = false;
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -306,13 +306,13 @@ void SdlRenderer::uploadTexture(Texture* texture) {
         TextureBackend::setHandle(*texture, nullptr);
     }
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) {
-        eng::log("renderer: texture '%s' has no pixels to upload", texture->file().c_str());
+        eng::logError("renderer: texture '%s' has no pixels to upload", texture->file().c_str());
         uploaded_.erase(texture);
         return;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
-        eng::log("renderer: cannot create a %dx%d texture for '%s': %s", w, h, texture->file().c_str(),
+        eng::logError("renderer: cannot create a %dx%d texture for '%s': %s", w, h, texture->file().c_str(),
                  SDL_GetError());
         uploaded_.erase(texture);
         return;
@@ -348,7 +348,7 @@ bool SdlRenderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
     if (rw <= 0 || rh <= 0) return false;
     rgba->assign(size_t(rw) * size_t(rh) * 4, 0);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), rw * 4) != 0) {
-        eng::log("renderer: cannot read pixels: %s", SDL_GetError());
+        eng::logError("renderer: cannot read pixels: %s", SDL_GetError());
         return false;
     }
     *w = rw;
