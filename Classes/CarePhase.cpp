@@ -16,87 +16,8 @@ namespace {
 constexpr const char* kTick = "Right-butten (2).png";
 constexpr const char* kStoreProgress = "Completlevel";
 
-// The far-away corner-menu x and y values keep those sprites outside the window until an
-// animation moves them in.
-const CarePhaseValues kPhases[4] = {
-    {
-        1, "level_1", "Mivolune_level_1", false,
-        // creation
-        false, 0.5f, true, "i need some check up.mp3", "idle_emitter", true, true,
-        // background
-        "phase_1_Iphone.png", "phase_1_ipad.png", false, true,
-        // touch
-        110, 240, 255,
-        // corner menu
-        1, false, 75000000, Vec2(7545445, 75454544), true,
-        // progress panel
-        {95, 350, -1}, 1, 1, 1, 255, false,
-        {{"phase_1_Stethoscop.png", {-100, 250, -1}, 0.6f, 0.6f},
-         {"Injection.png", {-100, 120, -1}, 0.6f, 0.6f},
-         {"phase_1_Cream_Bottle.png", {-120, -20, -1}, 0.6f, 0.6f},
-         {"phase_1_Bionuclear.png", {-100, -160, -1}, 0.6f, 0.6f},
-         {"phase_1_Scanner.png", {-100, -300, -1}, 0.6f, 0.6f}},
-        -1, {250, 400, -1}, 0, 0, 0, false, 0.3f, 0, true, false,
-        // home button and back key
-        true, CarePhaseValues::HomeFadeDownTallElseNone, false, true, 0.5f,
-        // completion
-        true, 0, 1,
-        0.5f, "settingdelay",
-    },
-    {
-        2, "level_2", "Mivolune_level_2", false,
-        true, 0.5f, false, "oh i want to see the doctor.mp3", "ambient_emitter", true, false,
-        "phase_2_Iphone.png", "phase_2_Ipad.png", true, false,
-        110, 240, 250,
-        1, false, 75000000, Vec2(7251365, 754540), false,
-        {75, 422, 0}, 1, 1, 0, 255, true,
-        {{"phase_2_Blood_Pressure_Check_Machine.png", {-100, 250, 0}, 0.8f, 0.8f},
-         {"phase_2_ECG_Machine.png", {-100, 100, 0}, 0.8f, 0.8f},
-         {"phase_2_Thermometer.png", {-100, -30, 0}, 0.8f, 0.8f},
-         {"phase_2_Needle_panel.png", {-100, -150, 0}, 1, 1},
-         {"phase_2_Mask_panel.png", {-90, -300, 0}, 0.8f, 0.8f}},
-        0, {250, 380, 0}, 0, 0, -1, false, 0.5f, 1, false, false,
-        false, CarePhaseValues::HomeNone, false, false, 0,
-        false, -1, -1,
-        0.7f, "settingdelay",
-    },
-    {
-        3, "level_3", "Mivolune_level_3", true,
-        true, 0.2f, false, nullptr, nullptr, false, false,
-        "phase_3_Iphone.png", "phase_3_Ipad.png", true, true,
-        120, 230, -1,
-        2, true, 7500000, Vec2(751245, 7505464), false,
-        {95, 422, 0}, 1, 1, 0, 254, true,
-        {{"phase_3_Selected_Fruit_Final_9_0004_Plincer_1.png", {-100, 250, 0}, 1, 1},
-         {"phase_3_Selected_Fruit_Final_9_0003_Plincer_2.png", {-100, 100, 0}, 1, 1},
-         {"phase_3_Selected_Fruit_Final_9_0002_Scissor.png", {-100, -20, 0}, 1, 1},
-         {"phase_3_Selected_Fruit_Final_9_0001_Bain_aid.png", {-100, -150, 0}, 1, 1},
-         {"phase_3_Selected_Fruit_Final_9_0000_Towel.png", {-100, -300, 0}, 1, 1}},
-        0, {250, 380, 0}, -2, 1, 0, true, 0.5f, 1, false, true,
-        true, CarePhaseValues::HomeFadeDownTallElseFade, false, false, 0.5f,
-        false, 1, 2,
-        0.5f, "settingdelay1",
-    },
-    {
-        4, "level_4", "Mivolune_level_4", true,
-        true, 0.5f, false, nullptr, nullptr, true, false,
-        "phase_4_Iphone.png", "phase_4_Ipad.png", true, true,
-        120, 230, 255,
-        1, false, 75, Vec2(75456448, 7545640), false,
-        {75, 422, 0}, 1, 0.8f, 0, 255, true,
-        {{"phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png", {-100, 250, 0}, 0.8f, 0.8f},
-         {"phase_4_Selected_Fruit_Final_9_0003_Tissue_Papper.png", {-100, 100, 0}, 0.8f, 0.8f},
-         {"phase_4_Selected_Fruit_Final_9_0002_Powder.png", {-100, -20, 0}, 0.8f, 0.8f},
-         {"phase_4_Selected_Fruit_Final_9_0001_Themometer.png", {-100, -150, 0}, 0.8f, 0.8f},
-         {"phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png", {-100, -300, 0}, 0.8f, 0.8f}},
-        0, {250, 380, 0}, 0, 0, -1, false, 0.5f, 1, false, false,
-        true, CarePhaseValues::HomeFadeDownTallElseFade, true, false, 0,
-        true, -1, -1,
-        0.7f, "settingdelay",
-    },
-};
-
 const float kTickY[5] = {260, 120, -10, -150, -290};
+constexpr int kHomePulseTag = 0x40E;
 
 void addWithZ(Node* parent, Node* child, int z) {
     if (z < 0)
@@ -107,23 +28,12 @@ void addWithZ(Node* parent, Node* child, int z) {
 
 }  // namespace
 
-const CarePhaseValues& CarePhase::values(int phase) {
-    if (phase < 1 || phase > 4) phase = 1;
-    return kPhases[phase - 1];
-}
-
 // --- layout and sound ---
 
 Vec2 CarePhase::at(float x, float y, int i5) {
     Vec2 p = design::pos(x, y);
     p.y += float(i5 * I5_Height);
     return p;
-}
-
-Rect CarePhase::targetRect(float x, float y, float w, float h) {
-    const Vec2 o = design::pos(x, y);
-    const Vec2 s = design::stretch(w, h);
-    return Rect(o.x, o.y, s.x, s.y);
 }
 
 bool CarePhase::inside(const Node* node, Vec2 p) {
@@ -138,71 +48,73 @@ void CarePhase::stopEffectsGated() {
     if (issound_on == 1) Audio::get().stopAllEffects();
 }
 
-Sprite* CarePhase::addSprite(const char* name, const char* image, Vec2 pos, int z, Node* parent) {
-    Sprite* s = Sprite::create(image);
-    s->setName(name);
-    s->setPosition(pos);
-    design::setScale(s, 1);
-    addWithZ(parent ? parent : this, s, z);
-    return s;
+void CarePhase::hide(Node* node) {
+    node->setVisible(false);
+    node->setScale(0);
+}
+
+void CarePhase::show(Node* node, float designScale) {
+    node->setVisible(true);
+    design::setScale(node, designScale);
+}
+
+Puppet* CarePhase::puppet() const {
+    if (mom) return mom;
+    return baby;
 }
 
 // --- creation skeleton ---
 
 bool CarePhase::init() {
     if (!Layer::init()) return false;
-    setName(cfg.class_name);
+    setName(def.class_name);
 
-    createPuppet();
-    setBackKeyEnabled(true);
-    reportScreen();
-
-    win_size = Director::get().getWinSize();
-    setTouchEnabled(true);
-    if (cfg.restart_music && SoundFlag == 1) {
-        Audio::get().stopBackgroundMusic();
-        Audio::get().playBackgroundMusic("MAIN SCREEN.mp3", true);
-    }
-    main_background();
-    raiseOnTallPhone();
-    demoClass::KelPromotion_HideMoreButton();
-    addAmbientEmitter();
-    scheduleEntervocal();
-
-    buildScene();
-    buildProgressPanel();
-    buildCornerMenu();
-    if (cfg.completion_check_at_creation) completionCheck();
-    afterCreation();
-    return true;
-}
-
-void CarePhase::createPuppet() {
     // Added to the layer later, by the phase's scene content.
-    if (cfg.baby) {
+    if (def.baby) {
         baby = baby_character::create();
         if (baby) baby->setName("baby");
     } else {
         mom = mom_character::create();
         if (mom) mom->setName("mom");
     }
-}
-
-void CarePhase::reportScreen() {
+    setBackKeyEnabled(true);
     demoClass::KelPromotion_ShowHomeScreenPopup(false);
-    GoogleAnalytics::sendScreen(cfg.screen_name);
+    GoogleAnalytics::sendScreen(def.screen_name);
+
+    win_size = Director::get().getWinSize();
+    setTouchEnabled(true);
+    if (def.restart_music && SoundFlag == 1) {
+        Audio::get().stopBackgroundMusic();
+        Audio::get().playBackgroundMusic("MAIN SCREEN.mp3", true);
+    }
+    main_background();
+    if (isIphone5 == 1 && def.raise_on_tall) setPositionY(getPositionY() + 44);
+    demoClass::KelPromotion_HideMoreButton();
+    if (def.ambient_field) {
+        // Stays where its description puts it.
+        ambient_emitter = ParticleSystem::create("idel4.plist");
+        ambient_emitter->setName(def.ambient_field);
+        addChild(ambient_emitter);
+    }
+    if (!def.entervocal_needs_level1start || level1start)
+        scheduleOnce("entervocal", def.entervocal_delay, [this] { entervocal(); });
+
+    buildScene();
+    if (def.completion_check_at_creation) completionCheck();
+    afterCreation();
+    return true;
 }
 
 void CarePhase::main_background() {
     if (isIphone5 == 1) {
         I5_Height = 44;
-        background = Sprite::create(cfg.bg_tall);
+        background = Sprite::create(def.bg_tall);
         // Raw window centre, natural size.
         background->setPosition(win_size.width / 2,
-                                win_size.height / 2 + (cfg.bg_tall_adds_i5 ? I5_Height : 0));
+                                win_size.height / 2 + (def.bg_tall_adds_i5 ? I5_Height : 0));
     } else {
-        if (cfg.bg_tablet_zeroes_i5) I5_Height = 0;
-        background = Sprite::create(cfg.bg_tablet);
+        if (def.bg_tablet_zeroes_i5) I5_Height = 0;
+        background = Sprite::create(def.bg_tablet);
         design::setStretch(background, 1, 1);
         background->setPosition(win_size.width / 2, win_size.height / 2);
     }
@@ -210,39 +122,32 @@ void CarePhase::main_background() {
     addChild(background);
 }
 
-void CarePhase::raiseOnTallPhone() {
-    if (isIphone5 == 1 && cfg.raise_on_tall) setPositionY(getPositionY() + 44);
-}
-
-void CarePhase::addAmbientEmitter() {
-    if (!cfg.ambient_field) return;
-    // Stays where its description puts it.
-    ambient_emitter = ParticleSystem::create("idel4.plist");
-    ambient_emitter->setName(cfg.ambient_field);
-    addChild(ambient_emitter);
-}
-
-void CarePhase::scheduleEntervocal() {
-    if (cfg.entervocal_needs_level1start && !level1start) return;
-    scheduleOnce("entervocal", cfg.entervocal_delay, [this] { entervocal(); });
-}
-
 void CarePhase::entervocal() {
-    if (cfg.entervocal_voice) playGated(cfg.entervocal_voice);
+    if (def.entervocal_voice) playGated(def.entervocal_voice);
 }
 
 // --- progress panel ---
 
 void CarePhase::buildProgressPanel() {
+    makeProgressPanel();
+    addProgressPanel();
+}
+
+void CarePhase::addProgressPanel() {
+    addChild(popup_button, def.popup_z);
+    addChild(panel_menu, 55);
+    addChild(tool_list_menu, 55);
+}
+
+void CarePhase::makeProgressPanel() {
     popup_button = Sprite::create("pop-up-button.png");
     popup_button->setName("popup_button");
-    design::setScale(popup_button, isIphone5 == 1 ? cfg.popup_scale_tall : cfg.popup_scale);
-    popup_button->setPosition(at(cfg.popup_at));
-    popup_button->setOpacity(cfg.popup_open_opacity);
-    addChild(popup_button, cfg.popup_z);
+    design::setScale(popup_button, isIphone5 == 1 ? def.popup_scale_tall : def.popup_scale);
+    popup_button->setPosition(at(def.popup_at));
+    popup_button->setOpacity(def.popup_open_opacity);
 
     MenuItem* bg = MenuItem::create("phase_3_phase_3_bg.png",
-                                    cfg.panel_bg_callback ? MenuCallback([this](MenuItem*) { pop_view(); })
+                                    def.panel_bg_callback ? MenuCallback([this](MenuItem*) { pop_view(); })
                                                           : MenuCallback());
     bg->setName("panel_bg");
     design::setStretch(bg, 1, 1);
@@ -252,11 +157,10 @@ void CarePhase::buildProgressPanel() {
     panel_menu->setPosition(at(50, -60));
     panel_menu->setAnchorPoint(Vec2(0, 0.5f));
     panel_menu->setScale(0);
-    addChild(panel_menu, 55);
 
     tool_list_menu = Menu::create();
     tool_list_menu->setName("tool_list_menu");
-    for (const PanelThumb& t : cfg.thumbs) {
+    for (const PanelThumb& t : def.thumbs) {
         MenuItem* item = MenuItem::create(t.image, MenuCallback());
         design::setStretch(item, t.sx, t.sy);
         item->setPosition(at(t.at));
@@ -267,11 +171,11 @@ void CarePhase::buildProgressPanel() {
     for (int i = 0; i < 5; ++i) {
         MenuItem* t = MenuItem::create(kTick, MenuCallback());
         t->setName("tick" + std::to_string(i + 1));
-        t->setPosition(at(105, kTickY[i], cfg.tick_i5));
-        if (cfg.ticks_by_visibility) {
+        t->setPosition(at(105, kTickY[i], def.tick_i5));
+        if (def.ticks_by_visibility) {
             design::setScale(t, 1);
             t->setVisible(false);
-        } else if (cfg.ticks_from_globals && committed[i] == 1) {
+        } else if (def.ticks_from_globals && committed[i] == 1) {
             design::setScale(t, 1);
         } else {
             t->setScale(0);
@@ -282,18 +186,17 @@ void CarePhase::buildProgressPanel() {
     MenuItem* close = MenuItem::create("phase_3_Close.png", [this](MenuItem*) { view(); });
     close->setName("panel_close");
     design::setStretch(close, 1, 1);
-    close->setPosition(at(cfg.close_at));
+    close->setPosition(at(def.close_at));
     tool_list_menu->addChild(close);
-    tool_list_menu->setPosition(at(50, -60, cfg.tool_list_i5));
+    tool_list_menu->setPosition(at(50, -60, def.tool_list_i5));
     tool_list_menu->setAnchorPoint(Vec2(0, 0.5f));
     tool_list_menu->setScale(0);
-    addChild(tool_list_menu, 55);
 }
 
 void CarePhase::openProgressPanel() {
     panel_open = true;
     const char* sound = "10.Card Board Pop up.mp3";
-    if (cfg.panel_sound_first) playGated(sound);
+    if (def.panel_sound_first) playGated(sound);
     Menu* menus[2] = {panel_menu, tool_list_menu};
     for (int i = 0; i < 2; ++i) {
         Action* scale;
@@ -301,24 +204,24 @@ void CarePhase::openProgressPanel() {
         if (isIphone5 == 1) {
             const Vec2 st = design::stretch(3.0f, 2.5f);
             scale = ScaleTo::create(0.3f, st.x, st.y);
-            move = i == 0 ? MoveTo::create(0.3f, at(384, 570, cfg.panel_open_tall_i5))
-                          : MoveTo::create(0.3f, at(384, 670, cfg.tool_list_open_tall_i5));
+            move = i == 0 ? MoveTo::create(0.3f, at(384, 570, def.panel_open_tall_i5))
+                          : MoveTo::create(0.3f, at(384, 670, def.tool_list_open_tall_i5));
         } else {
             scale = ScaleTo::create(0.3f, 1.0f);
             move = MoveTo::create(0.3f, at(384, 512));
         }
         menus[i]->runAction(Spawn::create({scale, move, RotateBy::create(0.5f, 360)}));
     }
-    if (!cfg.panel_sound_first) playGated(sound);
+    if (!def.panel_sound_first) playGated(sound);
 }
 
 void CarePhase::view() {
     if (!panel_open) return;
     panel_open = false;
     playGated("OTHER BUTTON.mp3");
-    const float d = cfg.view_duration;
+    const float d = def.view_duration;
     for (Menu* m : {panel_menu, tool_list_menu})
-        m->runAction(Spawn::create({ScaleTo::create(d, 0), MoveTo::create(d, at(50, -60, cfg.view_i5))}));
+        m->runAction(Spawn::create({ScaleTo::create(d, 0), MoveTo::create(d, at(50, -60, def.view_i5))}));
 }
 
 void CarePhase::pop_view() {}
@@ -337,7 +240,7 @@ MenuItem* CarePhase::tick(int n) const {
 bool CarePhase::tickShown(int n) const {
     const MenuItem* t = tick(n);
     if (!t) return false;
-    if (cfg.ticks_by_visibility) return t->isVisible();
+    if (def.ticks_by_visibility) return t->isVisible();
     const float d = design::scale(1);
     return t->getScaleX() == d && t->getScaleY() == d;
 }
@@ -345,7 +248,7 @@ bool CarePhase::tickShown(int n) const {
 void CarePhase::showTick(int n) {
     MenuItem* t = tick(n);
     if (!t) return;
-    if (cfg.ticks_by_visibility)
+    if (def.ticks_by_visibility)
         t->setVisible(true);
     else
         design::setScale(t, 1);
@@ -360,24 +263,16 @@ bool CarePhase::allTicksShown() const {
 // --- corner menu ---
 
 void CarePhase::buildCornerMenu() {
-    const int k = cfg.corner_i5;
-    auto settings = [&] {
-        settings_button = addSprite("settings_button", "setting.png", at(75, 950, k));
-        settings_button->setScale(0);
-    };
-    if (!cfg.settings_created_last) settings();
-    home_button = addSprite("home_button", "menu.png", at(75, 950, k));
-    home_button->setScale(0.77f);  // raw
-    sound_off_button = addSprite("sound_off_button", "soundof.png", at(cfg.sound_off_x, 850, k));
-    sound_off_button->setScale(0);
-    sound_off_button->setVisible(false);
-    sound_on_button = addSprite("sound_on_button", "soundon.png", at(75, 850, k));
-    sound_on_button->setScale(0);
-    share_badge = addSprite("share_badge", "share.png", at(cfg.share_at.x, cfg.share_at.y, k));
-    share_badge->setScale(0);
-    if (cfg.settings_created_last) settings();
+    const int k = def.corner_i5;
+    auto settings = [&] { settings_button = makeSprite("settings_button", "setting.png", {75, 950, k}, kScale0); };
+    if (!def.settings_created_last) settings();
+    home_button = makeSprite("home_button", "menu.png", {75, 950, k}, rawScaled(0.77f));
+    sound_off_button = makeSprite("sound_off_button", "soundof.png", {def.sound_off_x, 850, k}, kHidden);
+    sound_on_button = makeSprite("sound_on_button", "soundon.png", {75, 850, k}, kScale0);
+    share_badge = makeSprite("share_badge", "share.png", {def.share_at.x, def.share_at.y, k}, kScale0);
+    if (def.settings_created_last) settings();
 
-    if (cfg.log_sound_flag) log("Sound Flag: %d", SoundFlag);
+    if (def.log_sound_flag) log("Sound Flag: %d", SoundFlag);
     corner_state = 1;
     if (SoundFlag == 1) {
         sound_on_button->setTexture("soundon.png");
@@ -389,18 +284,26 @@ void CarePhase::buildCornerMenu() {
     Audio::get().setEffectsVolume(1.0f);
 }
 
-void CarePhase::cornerMenuOpen(bool pulseHome, float shareScale) {
-    const int k = cfg.corner_i5;
-    settings_busy = true;
-    scheduleOnce(cfg.settingdelay_name, 0.9f, [this] { settingdelay(); });
+void CarePhase::cornerMenuOpen(const CornerOpen& how) {
+    const int k = def.corner_i5;
+    if (how.hold_settings) {
+        settings_busy = true;
+        scheduleOnce(def.settingdelay_name, 0.9f, [this] { settingdelay(); });
+    } else {
+        settings_busy = false;
+    }
     corner_state = 2;
     home_button->runAction(Spawn::create(
         {ScaleTo::create(0.3f, design::scale(0.77f)), MoveTo::create(0.3f, at(75, 850, k))}));
-    if (pulseHome)
-        home_button->runAction(RepeatForever::create(Sequence::create(
-            {ScaleTo::create(0.5f, design::scale(0.87f)), ScaleTo::create(0.5f, design::scale(0.77f))})));
+    // A completion that runs again keeps the pulse already running instead of adding one.
+    if (how.pulse_home && !home_button->getActionByTag(kHomePulseTag)) {
+        Action* pulse = RepeatForever::create(Sequence::create(
+            {ScaleTo::create(0.5f, design::scale(0.87f)), ScaleTo::create(0.5f, design::scale(0.77f))}));
+        pulse->setTag(kHomePulseTag);
+        home_button->runAction(pulse);
+    }
     share_badge->runAction(Sequence::create(
-        {DelayTime::create(0.6f), Spawn::create({ScaleTo::create(0.3f, design::scale(shareScale)),
+        {DelayTime::create(0.6f), Spawn::create({ScaleTo::create(0.3f, design::scale(how.share_scale)),
                                                   MoveTo::create(0.3f, at(75, 650, k))})}));
     auto soundMove = [&](float scale) {
         return Sequence::create(
@@ -412,11 +315,11 @@ void CarePhase::cornerMenuOpen(bool pulseHome, float shareScale) {
 }
 
 void CarePhase::cornerMenuClose() {
-    const int k = cfg.corner_i5;
+    const int k = def.corner_i5;
     corner_state = 1;
     if (level_complete) home_button->stopAllActions();
     settings_busy = true;
-    scheduleOnce(cfg.settingdelay_name, 0.9f, [this] { settingdelay(); });
+    scheduleOnce(def.settingdelay_name, 0.9f, [this] { settingdelay(); });
     home_button->runAction(Sequence::create(
         {DelayTime::create(0.6f),
          Spawn::create({ScaleTo::create(0.3f, 0), MoveTo::create(0.3f, at(75, 950, k))})}));
@@ -466,36 +369,30 @@ bool CarePhase::takeTouch(const TouchSet& touches) {
 }
 
 void CarePhase::gazeStart() {
-    const float threshold = isIphone5 == 1 ? cfg.gaze_tall : cfg.gaze_other;
+    const float threshold = isIphone5 == 1 ? def.gaze_tall : def.gaze_other;
     if (touch_point.y <= threshold) return;
-    if (mom) {
-        mom->fun_eyeRotateInit();
-        mom->fun_faceRotateStart(touch_point);
-    } else if (baby) {
-        baby->fun_eyeRotateInit();
-        baby->fun_faceRotateStart(touch_point);
+    if (Puppet* p = puppet()) {
+        p->fun_eyeRotateInit();
+        p->fun_faceRotateStart(touch_point);
     }
 }
 
 void CarePhase::gazeStop() {
-    if (mom) {
-        mom->fun_eyeRotateStop();
-        mom->fun_faceRotateStop();
-    } else if (baby) {
-        baby->fun_eyeRotateStop();
-        baby->fun_faceRotateStop();
+    if (Puppet* p = puppet()) {
+        p->fun_eyeRotateStop();
+        p->fun_faceRotateStop();
     }
 }
 
 void CarePhase::onTouchesBegan(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     gazeStart();
-    if (isIphone5 == 1 && cfg.raise_on_tall) touch_point.y -= 44;
+    if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
     log("called began");
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
 
     // Each test is independent: one touch may satisfy several.
-    if (inside(popup_button, touch_point) && popup_button->getOpacity() == cfg.popup_open_opacity &&
+    if (inside(popup_button, touch_point) && popup_button->getOpacity() == def.popup_open_opacity &&
         !panel_open)
         openProgressPanel();
     if (inside(settings_button, touch_point) && !settings_busy) settingsTouch();
@@ -507,7 +404,7 @@ void CarePhase::onTouchesBegan(const TouchSet& touches) {
 void CarePhase::onTouchesMoved(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     gazeStart();
-    if (isIphone5 == 1 && cfg.raise_on_tall) touch_point.y -= 44;
+    if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
     log("called Moved");
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
     toolsTouchMoved();
@@ -517,7 +414,7 @@ void CarePhase::onTouchesEnded(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     log("called Ended");
     gazeStop();
-    if (isIphone5 == 1 && cfg.raise_on_tall) touch_point.y -= 44;
+    if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
     toolsTouchEnded();
 }
@@ -555,7 +452,7 @@ void CarePhase::soundToggle() {
 }
 
 void CarePhase::homeButton() {
-    if (cfg.home_resets_tool_globals) {
+    if (def.home_resets_tool_globals) {
         tool1used = tool1 = 0;
         tool2used = tool2 = 0;
         tool3used = tool3 = 0;
@@ -563,18 +460,18 @@ void CarePhase::homeButton() {
         tool5used = tool5 = 0;
     }
     Audio::get().stopAllEffects();
-    if (cfg.home_gated)
+    if (def.home_gated)
         playGated("OTHER BUTTON.mp3");
     else
         Audio::get().playEffect("OTHER BUTTON.mp3");
-    if (cfg.home_stops_twice) Audio::get().stopAllEffects();
+    if (def.home_stops_twice) Audio::get().stopAllEffects();
 
     Transition t = Transition::None;
     float d = 0;
-    if (isIphone5 == 1 && cfg.home_transition != CarePhaseValues::HomeNone) {
+    if (isIphone5 == 1 && def.home_transition != CarePhaseDef::HomeNone) {
         t = Transition::FadeDown;
         d = 0.8f;
-    } else if (cfg.home_transition == CarePhaseValues::HomeFadeDownTallElseFade) {
+    } else if (def.home_transition == CarePhaseDef::HomeFadeDownTallElseFade) {
         t = Transition::Fade;
         d = 0.8f;
     }
@@ -585,10 +482,110 @@ void CarePhase::homeButton() {
 void CarePhase::onBackKey() {
     Audio::get().stopAllEffects();
     Audio::get().playEffect("other button.mp3");
-    if (cfg.back_fade > 0)
-        Director::get().replaceScene(navigation::levelScreen(), Transition::Fade, cfg.back_fade);
+    if (def.back_fade > 0)
+        Director::get().replaceScene(navigation::levelScreen(), Transition::Fade, def.back_fade);
     else
         Director::get().replaceScene(navigation::levelScreen());
+}
+
+// --- completion ---
+
+void CarePhase::completionCheck(float shareScale) {
+    if (allTicksShown()) completionStep(shareScale);
+}
+
+void CarePhase::completionStep(float shareScale) {
+    playGated("particle 2.mp3");
+    // A completion that runs again keeps the star field already running.
+    if (!complete_emitter) {
+        complete_emitter = ParticleSystem::create("screen_Complete.plist");
+        complete_emitter->setName("complete_emitter");
+        addChild(complete_emitter);
+    }
+    if (def.has_level_complete) level_complete = true;
+    if (def.completlevel_from >= 0) {
+        Store& store = Store::get();
+        if (store.getInt(kStoreProgress, 0) == def.completlevel_from) {
+            store.setInt(kStoreProgress, def.completlevel_to);
+            store.flush();
+        }
+    }
+    CornerOpen how;
+    how.pulse_home = true;
+    how.share_scale = shareScale;
+    how.hold_settings = def.completion_holds_settings;
+    cornerMenuOpen(how);
+}
+
+// --- shared tool steps ---
+
+const CareTool& CarePhase::tool(int n) const {
+    static const CareTool none;
+    if (n < 1 || n > int(tools_.size())) return none;
+    return tools_[size_t(n - 1)];
+}
+
+void CarePhase::addTool(CareTool t) { tools_.push_back(std::move(t)); }
+
+void CarePhase::lockOthers(const CareTool& t) {
+    for (const CareTool& other : tools_)
+        if (other.number != t.number) other.ready->setOpacity(def.locked_opacity);
+    if (def.lock_covers_popup) popup_button->setOpacity(def.locked_opacity);
+}
+
+void CarePhase::unlockAll() {
+    for (const CareTool& t : tools_)
+        t.ready->setOpacity(t.locked && t.locked() ? def.locked_opacity : def.ready_opacity);
+}
+
+void CarePhase::dragLayering(const CareTool& t, int heldZ) {
+    for (Sprite* s : t.held) s->setLocalZOrder(heldZ);
+    if (!t.layered.empty()) {
+        for (Sprite* s : t.layered) s->setLocalZOrder(19);
+        return;
+    }
+    for (const CareTool& other : tools_)
+        if (other.number != t.number) other.ready->setLocalZOrder(19);
+}
+
+void CarePhase::followFinger(const CareTool& t) {
+    if (!t.tray_stays_shown) {
+        t.ready->setVisible(false);
+        t.ready->setScale(0);
+    }
+    const Vec2 p = touch_point + t.grip.resolve();
+    for (Sprite* s : t.held) {
+        t.drag_look.applyTo(s);
+        s->setPosition(p);
+    }
+}
+
+bool CarePhase::onTarget(const CareTool& t) const {
+    return t.inUse()->getBoundingBox().intersectsRect(t.target.rect());
+}
+
+void CarePhase::putBack(const CareTool& t) {
+    toRest(t.ready);
+    for (Sprite* s : t.held) toRest(s);
+    if (t.hand) hideHand(t.hand);
+}
+
+void CarePhase::toRest(Node* node) {
+    auto it = rest_.find(node);
+    if (it == rest_.end()) return;
+    node->setPosition(it->second.position);
+    node->setScale(it->second.scale.x, it->second.scale.y);
+    node->setVisible(it->second.visible);
+}
+
+void CarePhase::showHand(Sprite* hand) {
+    if (def.hands_shown_by != HandShow::Scale) hand->setVisible(true);
+    if (def.hands_shown_by != HandShow::Visibility) design::setScale(hand, 1);
+}
+
+void CarePhase::hideHand(Sprite* hand) {
+    if (def.hands_shown_by != HandShow::Scale) hand->setVisible(false);
+    if (def.hands_shown_by != HandShow::Visibility) hand->setScale(0);
 }
 
 void CarePhase::voiceLine(const char* file, float hold) {
@@ -598,29 +595,24 @@ void CarePhase::voiceLine(const char* file, float hold) {
     scheduleOnce("tapsound", hold, [this] { tapsound(); });
 }
 
-// --- completion ---
-
-void CarePhase::completionCheck() {
-    if (allTicksShown()) completionStep();
+void CarePhase::reactOnce(int& flag, void (Puppet::*reaction)()) {
+    if (flag != 0) return;
+    flag = 1;
+    if (Puppet* p = puppet()) (p->*reaction)();
 }
 
-void CarePhase::completionStep() {
-    playGated("particle 2.mp3");
-    complete_emitter = ParticleSystem::create("screen_Complete.plist");
-    complete_emitter->setName("complete_emitter");
-    addChild(complete_emitter);
-    level_complete = true;
-    if (cfg.completlevel_from >= 0) {
-        Store& store = Store::get();
-        if (store.getInt(kStoreProgress, 0) == cfg.completlevel_from) {
-            store.setInt(kStoreProgress, cfg.completlevel_to);
-            store.flush();
-        }
-    }
-    cornerMenuOpen(true);
+void CarePhase::reactOnceLater(int& flag, void (Puppet::*reaction)(), float delay) {
+    if (flag != 0) return;
+    flag = 1;
+    schedulePuppet(reaction, delay);
 }
 
-// --- shared pieces ---
+void CarePhase::schedulePuppet(void (Puppet::*operation)(), float delay) {
+    Puppet* p = puppet();
+    const char* name = Puppet::nameOf(operation);
+    if (!p || !name) return;
+    p->scheduleOnce(name, delay, [p, operation] { (p->*operation)(); });
+}
 
 void CarePhase::heartBurst(Vec2 p) {
     playGated("particle 2.mp3");
@@ -637,22 +629,42 @@ void CarePhase::starBurst(Vec2 p, int z) {
     star_emitter->setPosition(p);
 }
 
-void CarePhase::popupScaleSequence(float sx1, float sy1, float s2, float sx3, float sy3) {
+void CarePhase::popupBounce(float sx1, float sy1, float s2, float sx3, float sy3) {
     popup_button->runAction(Sequence::create({ScaleTo::create(0.1f, sx1, sy1), ScaleTo::create(0.1f, s2),
                                               ScaleTo::create(0.1f, sx3, sy3),
                                               ScaleTo::create(0.1f, design::scale(1))}));
 }
 
-Sprite* CarePhase::makeHintHand(const char* name, Vec2 a, Vec2 b, int z) {
-    Sprite* hand = addSprite(name, "Tarvelio Hand.png", a, z);
-    const float t = cfg.hint_move_time;
-    hand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(t, b), MoveTo::create(t, a)})));
-    return hand;
+void CarePhase::popupBounce() {
+    const Vec2 wide = design::stretch(1.5f, 1), tall = design::stretch(1, 1.5f);
+    popupBounce(wide.x, wide.y, design::scale(1), tall.x, tall.y);
 }
 
 Sprite* CarePhase::makeHitZone(const char* name, Vec2 pos, int z) {
-    Sprite* zone = addSprite(name, "black.jpeg", pos, z);
+    Sprite* zone = Sprite::create("black.jpeg");
+    zone->setName(name);
+    zone->setPosition(pos);
     zone->setOpacity(0);
     zone->setScale(0);
+    addWithZ(this, zone, z);
     return zone;
+}
+
+// --- making the tables' sprites ---
+
+Sprite* CarePhase::makeSprite(const char* name, const char* image, const Place& place, const Look& look,
+                              int z, int opacity, Node* parent) {
+    Sprite* s = Sprite::create(image);
+    s->setName(name);
+    s->setPosition(place.resolve());
+    look.applyTo(s);
+    if (opacity != kOpacityAsMade) s->setOpacity(opacity);
+    addWithZ(parent ? parent : this, s, z);
+    rest_[s] = Rest{s->getPosition(), Vec2(s->getScaleX(), s->getScaleY()), s->isVisible()};
+    return s;
+}
+
+void CarePhase::bob(Sprite* hand, Vec2 a, Vec2 b) {
+    const float t = def.hint_move_time;
+    hand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(t, b), MoveTo::create(t, a)})));
 }

@@ -1,26 +1,29 @@
 // The frame all four care phases share: creation skeleton, background, corner menu,
 // progress panel with one tick per tool, hint hands, hit zones, the touch skeleton, the
-// sound toggle, home button, back key, voice-line debounce and the completion step.
+// sound toggle, home button, back key, voice-line debounce and the completion step; and
+// the shared tool steps (lock the others, unlock all, drag layering, follow the finger,
+// the target test, put-back to the rest pose, bursts, pop-up bounces, once-reactions).
 //
-// A phase class derives from CarePhase, hands its row of the per-phase table
-// (CarePhase::values(n)) to the constructor and supplies only its own scene content and
-// tool logic through the hooks below. The default init() runs the skeleton in phase 1's
-// order; a phase whose order differs overrides init() and calls the steps itself.
+// A phase class derives from CarePhase, hands its CarePhaseDef (phase 1's values are the
+// defaults; a phase names only what differs) to the constructor, describes its sprites
+// and tools in tables (CareTools.h) and keeps only its own scene content and the tools'
+// one-offs as code. init() runs the common opening of creation, then buildScene(), where
+// the phase builds its content, tools, hands, panel and corner menu in its own order.
 //
 // Layout: positions are design points (design::pos); a y value may carry an I5_Height
-// term, given as a multiple (-1, 0, +1, +2) and added after the conversion. I5_Height is
-// read when the position is used, since main_background() sets it.
+// mark, resolved when the position is used, since main_background() sets I5_Height.
 #pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "CareTools.h"
+#include "Puppet.h"
 #include "engine/engine.h"
 
 class mom_character;
 class baby_character;
-
-// A design point whose y gets i5 * I5_Height added after the conversion.
-struct MarkedPoint {
-    float x = 0, y = 0;
-    int i5 = 0;
-};
 
 struct PanelThumb {
     const char* image;
@@ -28,98 +31,125 @@ struct PanelThumb {
     float sx, sy;  // design stretch
 };
 
-// One phase's values for the frame. Phase 1 is the reference; the other rows give what
-// differs.
-struct CarePhaseValues {
-    int phase;
-    const char* class_name;   // the scene layer's name
-    const char* screen_name;  // analytics
-    bool baby;                // baby_character instead of mom_character
+// How a phase shows and hides its hint hands.
+enum class HandShow {
+    Visibility,  // visible true / false, scale untouched
+    Scale,       // design scale 1 / scale 0, visibility untouched
+    Both,        // visible at design scale 1 / invisible at scale 0
+};
+
+// One phase's values for the frame; the defaults are phase 1's.
+struct CarePhaseDef {
+    int phase = 1;
+    const char* class_name = "level_1";  // the scene layer's name
+    const char* screen_name = "Mivolune_level_1";  // analytics
+    bool baby = false;  // baby_character instead of mom_character
 
     // --- creation ---
-    bool restart_music;        // stop, then "MAIN SCREEN.mp3" looping, when SoundFlag is 1
-    float entervocal_delay;
-    bool entervocal_needs_level1start;
-    const char* entervocal_voice;  // null: entervocal plays nothing here
-    const char* ambient_field;     // "idel4.plist" emitter's field name; null: none
-    bool raise_on_tall;            // layer up 44 and touch y down 44 on the tall phone
-    bool completion_check_at_creation;
+    bool restart_music = false;  // stop, then "MAIN SCREEN.mp3" looping, when SoundFlag is 1
+    float entervocal_delay = 0.5f;
+    bool entervocal_needs_level1start = true;
+    const char* entervocal_voice = "i need some check up.mp3";  // null: entervocal plays nothing here
+    const char* ambient_field = "idle_emitter";  // the "idel4.plist" emitter's name; null: none
+    bool raise_on_tall = true;  // layer up 44 and touch y down 44 on the tall phone
+    bool completion_check_at_creation = true;
 
     // --- background ---
-    const char* bg_tall;
-    const char* bg_tablet;
-    bool bg_tall_adds_i5;       // tall background at H/2 + I5_Height
-    bool bg_tablet_zeroes_i5;   // phase 2 leaves I5_Height as it was
+    const char* bg_tall = "phase_1_Iphone.png";
+    const char* bg_tablet = "phase_1_ipad.png";
+    bool bg_tall_adds_i5 = false;     // tall background at H/2 + I5_Height
+    bool bg_tablet_zeroes_i5 = true;  // otherwise I5_Height is left as it was
 
-    // --- touch ---
-    float gaze_tall, gaze_other;  // gaze tracking starts above this y
-    int ready_opacity;            // a tray tool can be picked up at this opacity (-1: flags)
+    // --- touch and tools ---
+    float gaze_tall = 110, gaze_other = 240;  // gaze tracking starts above this y
+    int ready_opacity = 255;                  // a tray tool can be picked up at this opacity
+    int locked_opacity = 150;
+    bool lock_covers_popup = false;  // locking the others also locks popup_button
+    HandShow hands_shown_by = HandShow::Visibility;
+    float hint_move_time = 0.5f;  // each move of a hint hand's bob
 
     // --- corner menu ---
-    int corner_i5;  // I5_Height multiple of every corner-menu y
-    bool settings_created_last;
-    float sound_off_x;
-    eng::Vec2 share_at;  // far outside the window until an animation moves it in
-    bool log_sound_flag;
+    int corner_i5 = kAbove;  // I5_Height multiple of every corner-menu y
+    bool settings_created_last = false;
+    float sound_off_x = 75000000;
+    eng::Vec2 share_at = {7545445, 75454544};  // far outside the window until an animation moves it in
+    bool log_sound_flag = true;
 
     // --- progress panel ---
-    MarkedPoint popup_at;
-    float popup_scale, popup_scale_tall;  // design scales
-    int popup_z;
-    int popup_open_opacity;  // opacity popup_button has at creation and opens at
-    bool panel_bg_callback;  // pop_view on the panel background item
-    PanelThumb thumbs[5];
-    int tick_i5;  // I5_Height multiple of the tick and close item y values
-    MarkedPoint close_at;
-    int tool_list_i5;          // tool_list_menu's creation y: -60 + tool_list_i5 * I5
-    int panel_open_tall_i5;    // panel_menu opens to (384, 570 + k I5) on the tall phone
-    int tool_list_open_tall_i5;  // tool_list_menu opens to (384, 670 + k I5)
-    bool panel_sound_first;    // the pop-up sound plays before the opening actions
-    float view_duration;       // closing time
-    int view_i5;               // closing y: -60 + view_i5 * I5
-    bool ticks_from_globals;   // phase 1: tick N shown when toolN is 1
-    bool ticks_by_visibility;  // phase 3: a tick is shown by being visible
+    MarkedPoint popup_at = {95, 350, kBelow};
+    float popup_scale = 1, popup_scale_tall = 1;  // design scales
+    int popup_z = 1;
+    int popup_open_opacity = 255;  // popup_button's opacity at creation, and the one it opens at
+    bool panel_bg_callback = false;  // pop_view on the panel background item
+    PanelThumb thumbs[5] = {
+        {"phase_1_Stethoscop.png", {-100, 250, kBelow}, 0.6f, 0.6f},
+        {"Injection.png", {-100, 120, kBelow}, 0.6f, 0.6f},
+        {"phase_1_Cream_Bottle.png", {-120, -20, kBelow}, 0.6f, 0.6f},
+        {"phase_1_Bionuclear.png", {-100, -160, kBelow}, 0.6f, 0.6f},
+        {"phase_1_Scanner.png", {-100, -300, kBelow}, 0.6f, 0.6f},
+    };
+    int tick_i5 = kBelow;  // I5_Height multiple of the ticks' y
+    MarkedPoint close_at = {250, 400, kBelow};
+    int tool_list_i5 = 0;            // tool_list_menu's creation y: -60 + tool_list_i5 * I5
+    int panel_open_tall_i5 = 0;      // panel_menu opens to (384, 570 + k I5) on the tall phone
+    int tool_list_open_tall_i5 = 0;  // tool_list_menu opens to (384, 670 + k I5)
+    bool panel_sound_first = false;  // the pop-up sound plays before the opening actions
+    float view_duration = 0.3f;      // closing time
+    int view_i5 = 0;                 // closing y: -60 + view_i5 * I5
+    bool ticks_from_globals = true;  // tick N shown at creation when toolN is 1
+    bool ticks_by_visibility = false;  // a tick is shown by being visible
 
     // --- home button and back key ---
-    bool home_gated;
+    bool home_gated = true;
     enum HomeTransition { HomeNone, HomeFadeDownTallElseNone, HomeFadeDownTallElseFade };
-    HomeTransition home_transition;
-    bool home_stops_twice;
-    bool home_resets_tool_globals;
-    float back_fade;  // 0: no transition
+    HomeTransition home_transition = HomeFadeDownTallElseNone;
+    bool home_stops_twice = false;  // all effects stopped again just before the scene change
+    bool home_resets_tool_globals = true;
+    float back_fade = 0.5f;  // 0: no transition
 
     // --- completion ---
-    bool has_level_complete;  // phases 2 and 3 keep no flag: hide and restore always act
-    int completlevel_from, completlevel_to;  // -1: nothing stored
+    bool has_level_complete = true;  // phases without the flag: hide and restore always act
+    int completlevel_from = 0, completlevel_to = 1;  // -1: nothing stored
+    // false: the completion clears settings_busy at once instead of holding it 0.9 s
+    bool completion_holds_settings = true;
+    const char* settingdelay_name = "settingdelay";
+};
 
-    float hint_move_time;
-    const char* settingdelay_name;
+// A tool of the running scene: its row of the tool table with the fields resolved.
+struct CareTool {
+    int number = 0;  // 1 to 5: tray order and tick
+    eng::Sprite* ready = nullptr;
+    std::vector<eng::Sprite*> held;  // held.front() meets the target
+    Target target;
+    eng::Sprite* hand = nullptr;
+    Offset grip;
+    Look drag_look;
+    Range range;
+    std::vector<eng::Sprite*> layered;
+    std::function<bool()> locked;
+    bool tray_stays_shown = false;
+
+    eng::Sprite* inUse() const { return held.front(); }
+};
+
+// How the corner menu opens (its open animation; the completion adds to it).
+struct CornerOpen {
+    bool pulse_home = false;  // the home button also pulses, forever
+    float share_scale = 0.77f;
+    bool hold_settings = true;  // settings_busy true until settingdelay, 0.9 s later
 };
 
 class CarePhase : public eng::Layer {
 public:
-    // Row n (1 to 4) of the per-phase table.
-    static const CarePhaseValues& values(int phase);
-
     bool init() override;
 
-    // --- the skeleton's steps, in phase 1's order (init() runs them) ---
-    void createPuppet();
-    void reportScreen();
+    // --- creation steps (init() runs the opening ones, then buildScene()) ---
     virtual void main_background();
-    void raiseOnTallPhone();
-    void addAmbientEmitter();
-    void scheduleEntervocal();
-    void buildProgressPanel();
-    void buildCornerMenu();
-
-    // --- hooks for the phase ---
-    virtual void buildScene() {}       // room, puppet, tools, hands, zones (step 10)
-    virtual void afterCreation() {}    // after the frame's own last step
     virtual void tools() {}
-    virtual void toolsTouchBegan() {}  // after the frame's tests; touch_point is adjusted
-    virtual void toolsTouchMoved() {}
-    virtual void toolsTouchEnded() {}
+    void buildProgressPanel();  // makeProgressPanel() then addProgressPanel()
+    void makeProgressPanel();   // popup_button, panel_menu and tool_list_menu, not yet added
+    void addProgressPanel();
+    void buildCornerMenu();
 
     // --- one-shot callbacks (scheduled on this layer under their own names) ---
     void settingtouchenable();
@@ -129,7 +159,7 @@ public:
 
     // --- menu callbacks ---
     void view();      // closes the progress panel
-    void pop_view();  // phases 2 to 4: the panel background item; does nothing
+    void pop_view();  // the panel background item, where a phase wires it; does nothing
 
     // --- touch and back key ---
     void onTouchesBegan(const eng::TouchSet& touches) override;
@@ -137,8 +167,8 @@ public:
     void onTouchesEnded(const eng::TouchSet& touches) override;
     void onBackKey() override;
 
-    // --- frame steps the phases use ---
-    void cornerMenuOpen(bool pulseHome = false, float shareScale = 0.77f);
+    // --- corner menu, panel, sound, home ---
+    void cornerMenuOpen(const CornerOpen& how = {});
     void cornerMenuClose();
     void cornerHideStep();
     void cornerRestoreStep();
@@ -146,39 +176,74 @@ public:
     void settingsTouch();
     void soundToggle();
     void homeButton();
-    // Plays the tool's voice line when sound is on and no line started within `hold` s.
-    void voiceLine(const char* file, float hold = 0.8f);
+
+    // --- ticks and completion ---
     bool tickShown(int n) const;  // n from 1
     void showTick(int n);
     bool allTicksShown() const;
-    void completionCheck();
-    virtual void completionStep();
+    // When all five ticks are shown, the completion step; `shareScale` is the share badge's
+    // scale as it comes in.
+    void completionCheck(float shareScale = 0.77f);
+    virtual void completionStep(float shareScale);
+
+    // --- shared tool steps ---
+    const CareTool& tool(int n) const;  // n from 1, tray order
+    void lockOthers(const CareTool& t);  // the other tray sprites (and maybe popup_button) locked
+    void unlockAll();                    // every tray sprite at its idle opacity
+    void dragLayering(const CareTool& t, int heldZ = 20);  // held at heldZ, the others at 19
+    void followFinger(const CareTool& t);  // tray sprite hidden, held sprites at the finger
+    bool onTarget(const CareTool& t) const;
+    void putBack(const CareTool& t);  // tray and held sprites to their rest poses, hand hidden
+    void toRest(eng::Node* node);     // the place, scale and visibility it was created with
+    void showHand(eng::Sprite* hand);
+    void hideHand(eng::Sprite* hand);
+    // Plays the tool's voice line when sound is on and no line started within `hold` s.
+    void voiceLine(const char* file, float hold = 0.8f);
+    // The puppet's reaction to a tool's first pick-up: runs only while the flag is 0.
+    void reactOnce(int& flag, void (Puppet::*reaction)());
+    // The same, scheduled on the puppet `delay` s ahead under the expression's name.
+    void reactOnceLater(int& flag, void (Puppet::*reaction)(), float delay = 0.1f);
+    void schedulePuppet(void (Puppet::*operation)(), float delay);
     // "particle 2.mp3", then a new heart_emitter at p, z 1000.
     void heartBurst(eng::Vec2 p);
-    // A new star_emitter "tool6.plist" at p; z < 0 adds it with no z-order.
-    void starBurst(eng::Vec2 p, int z = -1);
+    // A new star_emitter "tool6.plist" at p; kNoZ adds it with no z-order.
+    void starBurst(eng::Vec2 p, int z = kNoZ);
     // popup_button: four 0.1 s scale-to steps, (sx1, sy1), s2, (sx3, sy3), design 1.
-    void popupScaleSequence(float sx1, float sy1, float s2, float sx3, float sy3);
-    // A hint hand at a, bobbing forever to b and back; z < 0 adds it with no z-order.
-    eng::Sprite* makeHintHand(const char* name, eng::Vec2 a, eng::Vec2 b, int z = -1);
+    void popupBounce(float sx1, float sy1, float s2, float sx3, float sy3);
+    // The usual shape: stretch (1.5, 1), design 1, stretch (1, 1.5), design 1.
+    void popupBounce();
     // A "black.jpeg" hit zone at opacity 0 and scale 0.
     eng::Sprite* makeHitZone(const char* name, eng::Vec2 at, int z = 50);
+
+    // --- making the tables' sprites ---
+    template <class P>
+    void makeSprites(const std::vector<SpriteRow<P>>& rows, eng::Node* parent = nullptr);
+    template <class P>
+    void makeHands(const std::vector<HandRow<P>>& rows);
+    template <class P>
+    void makeTools(const std::vector<ToolRow<P>>& rows);
+    // One sprite, its rest pose recorded; kNoZ adds it with no z-order.
+    eng::Sprite* makeSprite(const char* name, const char* image, const Place& place,
+                            const Look& look = scaled(1), int z = kNoZ, int opacity = kOpacityAsMade,
+                            eng::Node* parent = nullptr);
+    template <class P>
+    void after(const Timed<P>& routine);
 
     // --- sound ---
     static void playGated(const char* file, bool loop = false);
     static void stopEffectsGated();
 
+    // Hidden: visible false and scale 0. Shown: visible at design scale s.
+    static void hide(eng::Node* node);
+    static void show(eng::Node* node, float designScale = 1);
+
     // --- layout ---
     static eng::Vec2 at(float x, float y, int i5 = 0);
     static eng::Vec2 at(const MarkedPoint& p) { return at(p.x, p.y, p.i5); }
-    // A target rectangle: origin the design point (x, y), size in design points.
-    static eng::Rect targetRect(float x, float y, float w, float h);
     static bool inside(const eng::Node* node, eng::Vec2 p);
-    // Adds a sprite; z < 0 adds it with no z-order.
-    eng::Sprite* addSprite(const char* name, const char* image, eng::Vec2 at, int z = -1,
-                           eng::Node* parent = nullptr);
 
-    const CarePhaseValues& cfg;
+    Puppet* puppet() const;
+    const CarePhaseDef def;
 
     // --- frame fields (non-owning; the layer's children own the nodes) ---
     eng::Vec2 touch_point;
@@ -207,17 +272,81 @@ public:
     eng::ParticleSystem* complete_emitter = nullptr;
     eng::ParticleSystem* star_emitter = nullptr;
     eng::ParticleSystem* heart_emitter = nullptr;
-    eng::ParticleSystem* ambient_emitter = nullptr;  // named by cfg.ambient_field
+    eng::ParticleSystem* ambient_emitter = nullptr;  // named by def.ambient_field
 
 protected:
-    explicit CarePhase(const CarePhaseValues& values) : cfg(values) {}
+    explicit CarePhase(CarePhaseDef values) : def(std::move(values)) {}
+
+    // The phase's content, tools, hands, panel and corner menu, in its own order.
+    virtual void buildScene() {}
+    virtual void afterCreation() {}  // after the completion check at creation
+    virtual void toolsTouchBegan() {}  // after the frame's tests; touch_point is adjusted
+    virtual void toolsTouchMoved() {}
+    virtual void toolsTouchEnded() {}
+    // The puppet's gaze and head tracking; a phase with its own rule overrides them.
+    virtual void gazeStart();
+    virtual void gazeStop();
 
     eng::MenuItem* tick(int n) const;
     // Reads the first touch into touch_point (layer space); false when there is none or
     // the layer cannot take it.
     bool takeTouch(const eng::TouchSet& touches);
-    // The puppet's gaze and head tracking; a phase with its own rule overrides them.
-    virtual void gazeStart();
-    virtual void gazeStop();
-    bool hideRestoreActive() const { return !(cfg.has_level_complete && level_complete); }
+    bool hideRestoreActive() const { return !(def.has_level_complete && level_complete); }
+
+private:
+    struct Rest {
+        eng::Vec2 position;
+        eng::Vec2 scale;
+        bool visible = true;
+    };
+    void addTool(CareTool t);
+    void bob(eng::Sprite* hand, eng::Vec2 a, eng::Vec2 b);
+
+    std::unordered_map<const eng::Node*, Rest> rest_;
+    std::vector<CareTool> tools_;
 };
+
+// --- templates ---
+
+template <class P>
+void CarePhase::makeSprites(const std::vector<SpriteRow<P>>& rows, eng::Node* parent) {
+    P& self = static_cast<P&>(*this);
+    for (const SpriteRow<P>& r : rows)
+        self.*r.field = makeSprite(r.name, r.image, r.place, r.look, r.z, r.opacity, parent);
+}
+
+template <class P>
+void CarePhase::makeHands(const std::vector<HandRow<P>>& rows) {
+    P& self = static_cast<P&>(*this);
+    for (const HandRow<P>& r : rows) {
+        eng::Sprite* hand = makeSprite(r.name, "Tarvelio Hand.png", r.a, r.look, r.z);
+        if (r.bobs) bob(hand, r.a.resolve(), r.b.resolve());
+        self.*r.field = hand;
+    }
+}
+
+template <class P>
+void CarePhase::makeTools(const std::vector<ToolRow<P>>& rows) {
+    P& self = static_cast<P&>(*this);
+    for (const ToolRow<P>& r : rows) {
+        CareTool t;
+        t.number = int(tools_.size()) + 1;
+        t.ready = self.*r.ready;
+        for (eng::Sprite* P::*f : r.held) t.held.push_back(self.*f);
+        t.target = r.target;
+        t.hand = r.hand ? self.*r.hand : nullptr;
+        t.grip = r.grip;
+        t.drag_look = r.drag_look;
+        t.range = r.range;
+        for (eng::Sprite* P::*f : r.layered) t.layered.push_back(self.*f);
+        if (r.locked) t.locked = [&self, locked = r.locked] { return locked(self); };
+        t.tray_stays_shown = r.tray_stays_shown;
+        addTool(std::move(t));
+    }
+}
+
+template <class P>
+void CarePhase::after(const Timed<P>& routine) {
+    P* self = static_cast<P*>(this);
+    scheduleOnce(routine.name, routine.delay, [self, run = routine.run] { (self->*run)(); });
+}

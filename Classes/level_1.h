@@ -27,9 +27,6 @@ public:
     void tubecompletionparticle();
     void stoptool5();
 
-    // --- shared tool steps ---
-    void dimOthers(eng::Sprite* keep);  // the four other tray tools to 150
-    void trayToIdle();
     // popup_button: stretch (1.5 W/768, s1), s2, stretch (W/768, s3), design 1, 0.1 s each.
     void progressWobble(float s1, float s2, float s3);
 
@@ -87,7 +84,6 @@ protected:
 
 private:
     void placeMother();
-    void roomRows();
     void stethBegan();
     void syringeBegan();
     void gelBegan();
@@ -103,5 +99,4 @@ private:
     void gelEnded();
     void probeEnded();
     void scannerEnded();
-    void scannerBackToTray();
 };

@@ -1,14 +1,10 @@
-// The mother puppet: a face and a body assembled from separate sprites on three part
-// layers (body, head, face) under one root layer, so expressions, breathing and gaze can
-// move every part on its own. Shown on the title screen and in care phases 1 and 2; she
-// starts breathing as soon as she is built.
-//
-// Fields are non-owning references into the puppet's own node tree; scenes use them
-// directly (for example to hang props on face_layer or body_layer).
+// The mother puppet (Puppet.h): shown on the title screen and in care phases 1 and 2;
+// she starts breathing as soon as she is built. Her own part is the back hair behind her
+// body.
 #pragma once
-#include "engine/engine.h"
+#include "Puppet.h"
 
-class mom_character : public eng::Layer {
+class mom_character : public Puppet {
 public:
     static mom_character* create();
     bool init() override;
@@ -18,60 +14,27 @@ public:
     void onTouchesEnded(const eng::TouchSet& touches) override;
 
     // --- expressions ---
-    void NormalExpression();
-    void HappyExpression();  // stays happy until another expression runs
-    void SadExpression();
-    void tiredExpression();
-    void LeftEyeExpression();
-    void RightEyeExpression();
-    void BlinkingEyeExpression();
-    void NackExpression_L();
-    void NackExpression_R();
-    void EyeBlink();
-    void Ease_Happy();
-    void HurtExpression();
-    void SkewExpression();
-    void RandomExpression();
+    void NormalExpression() override;
+    void HappyExpression() override;  // stays happy until another expression runs
+    void SadExpression() override;
+    void tiredExpression() override;
+    void LeftEyeExpression() override;
+    void RightEyeExpression() override;
+    void BlinkingEyeExpression() override;
+    void NackExpression_L() override;
+    void NackExpression_R() override;
+    void EyeBlink() override;
+    void Ease_Happy() override;
+    void HurtExpression() override;
+    void SkewExpression() override;
+    void RandomExpression() override;
 
     // --- breathing, gaze and head tracking ---
-    void Character_Breathing();
-    void fun_eyeRotateInit();               // eyes follow last_touch
-    void fun_eyeRotateStop();
-    void fun_faceRotateStart(eng::Vec2 p);  // p in design points, used unconverted
-    void fun_faceRotateStop();              // then breathing every 3 s, random every 8 s
+    void Character_Breathing() override;
+    void fun_eyeRotateInit() override;
+    void fun_eyeRotateStop() override;
+    void fun_faceRotateStart(eng::Vec2 p) override;
+    void fun_faceRotateStop() override;
 
-    float gaze_factor = 0;
-
-    eng::Sprite* face = nullptr;
-    eng::Sprite* body = nullptr;
-    eng::Sprite* left_ear = nullptr;
-    eng::Sprite* right_ear = nullptr;
-    eng::Sprite* left_eye_white = nullptr;
-    eng::Sprite* right_eye_white = nullptr;
-    eng::Sprite* left_eyeball = nullptr;
-    eng::Sprite* right_eyeball = nullptr;
-    eng::Sprite* nose = nullptr;
-    eng::Sprite* mouth = nullptr;
-    eng::Sprite* left_eyelid = nullptr;
-    eng::Sprite* right_eyelid = nullptr;
-    eng::Sprite* left_brow = nullptr;
-    eng::Sprite* right_brow = nullptr;
-    eng::Sprite* hair = nullptr;
     eng::Sprite* back_hair = nullptr;
-
-    eng::Layer* root_layer = nullptr;
-    eng::Layer* body_layer = nullptr;
-    eng::Layer* head_layer = nullptr;
-    eng::Layer* face_layer = nullptr;
-
-    eng::Vec2 rest_body_layer, rest_head_layer, rest_face_layer;
-
-    eng::Vec2 last_touch;  // where the puppet's own touch handler saw the finger last
-
-    // Idle blinks made by NormalExpression (held here so they outlive a stopped eyelid).
-    eng::RefPtr<eng::Animation> left_blink, right_blink;
-
-    eng::Vec2 rest_body, rest_right_ear, rest_left_ear, rest_face, rest_left_eye_white,
-        rest_right_eye_white, rest_left_eyeball, rest_right_eyeball, rest_left_eyelid,
-        rest_right_eyelid, rest_nose, rest_mouth;
 };

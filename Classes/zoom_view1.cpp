@@ -9,6 +9,7 @@
 #include "GoogleAnalytics.h"
 #include "demoClass.h"
 #include "CarePhase.h"
+#include "DesignSpace.h"
 #include "Navigation.h"
 
 using namespace eng;
@@ -163,11 +164,11 @@ Rect zoom_view1::lensWindow(float x, float y) const {
 }
 
 Rect zoom_view1::cellSpot(int i) {
-    return CarePhase::targetRect(kCellItems[i].sx, kCellItems[i].sy, 10, 10);
+    return Target{kCellItems[i].sx, kCellItems[i].sy, 10, 10}.rect();
 }
 
 Rect zoom_view1::germSpot(int j) {
-    return CarePhase::targetRect(kGermItems[j].sx, kGermItems[j].sy, 1, 1);
+    return Target{kGermItems[j].sx, kGermItems[j].sy, 1, 1}.rect();
 }
 
 bool zoom_view1::takeTouch(const TouchSet& touches) {

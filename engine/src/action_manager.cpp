@@ -64,6 +64,13 @@ void ActionManager::removeByTag(Node* node, int tag) {
     }
 }
 
+Action* ActionManager::findByTag(const Node* node, int tag) const {
+    if (!counts_.count(node)) return nullptr;
+    for (const auto& e : entries_)
+        if (!e->dead && e->node == node && e->action->getTag() == tag) return e->action;
+    return nullptr;
+}
+
 void ActionManager::removeAll(Node* node) {
     auto it = counts_.find(node);
     if (it == counts_.end()) return;

@@ -15,6 +15,7 @@ public:
     Action* add(Node* node, Action* action);
     void remove(Node* node, Action* action);
     void removeByTag(Node* node, int tag);
+    Action* findByTag(const Node* node, int tag) const;  // a running one, or null
     void removeAll(Node* node);
     int count(const Node* node) const;
     // Step (3) of the frame. Actions run during it take their first step next frame.

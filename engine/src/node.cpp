@@ -224,6 +224,8 @@ Action* Node::runAction(Action* action) {
 void Node::stopAllActions() { detail::ActionManager::get().removeAll(this); }
 void Node::stopAction(Action* action) { detail::ActionManager::get().remove(this, action); }
 void Node::stopActionByTag(int tag) { detail::ActionManager::get().removeByTag(this, tag); }
+
+Action* Node::getActionByTag(int tag) const { return detail::ActionManager::get().findByTag(this, tag); }
 int Node::getNumberOfRunningActions() const { return detail::ActionManager::get().count(this); }
 
 // --- timers ---

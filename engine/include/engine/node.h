@@ -110,6 +110,7 @@ public:
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;  // a running action with this tag, or null
     int getNumberOfRunningActions() const;
 
     // --- timers, keyed by (node, key) ---

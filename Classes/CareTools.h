@@ -1,0 +1,170 @@
+// How a care phase describes its scene and its tools: tables a reader can hold against the
+// phase's own tables, which the frame (CarePhase) turns into sprites and runs its shared
+// steps from.
+//
+// - SpriteRow: one sprite with its image, place, scale, z-order and opacity. These are the
+//   creation values and also the rest pose every put-back returns the sprite to.
+// - ToolRow: one tray tool: the sprite on the tray, the sprites the finger holds (the first
+//   is the one tested against the target), the target, the hint hand, where the held
+//   sprite sits against the finger, the finger's allowed range, and when the tray sprite
+//   stays locked. Rows are in tray order; row n is tool n with tick n.
+// - HandRow: a hint hand, bobbing between two points.
+// - Timed: a one-shot routine with its delay, scheduled on the scene layer by name.
+//
+// Fields are named by member pointer and node name together (CARE_FIELD), so every node
+// carries its field's name. Positions are design points; a y value may carry I5_Height
+// marks (kBelow: -I5, kAbove: +I5, kAbove2: +2·I5), resolved when the row is used.
+#pragma once
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/engine.h"
+
+// The member pointer and the node name of a phase's sprite field.
+#define CARE_FIELD(Phase, f) &Phase::f, #f
+
+constexpr int kBelow = -1;  // y marked -I5
+constexpr int kAbove = 1;   // y marked +I5
+constexpr int kAbove2 = 2;  // y marked +2·I5
+constexpr int kNoZ = -1;    // added with no z-order (drawn in the order of adding)
+
+// A design point whose y gets i5 * I5_Height added after the conversion.
+struct MarkedPoint {
+    float x = 0, y = 0;
+    int i5 = 0;
+};
+
+// Where a sprite sits: a design point, and another on the tall phone where the tables give
+// one.
+struct Place {
+    MarkedPoint at, tall;
+    bool has_tall = false;
+
+    Place() = default;
+    Place(float x, float y, int i5 = 0) : at{x, y, i5} {}
+    Place onTall(float x, float y, int i5 = 0) const {
+        Place p = *this;
+        p.tall = {x, y, i5};
+        p.has_tall = true;
+        return p;
+    }
+    // In the parent's space, with I5_Height as it is now.
+    eng::Vec2 resolve() const;
+};
+
+// How a sprite shows at rest: its scale and whether it is visible, with another look on
+// the tall phone where the tables give one.
+struct Look {
+    enum Kind { Design, Stretch, Raw };
+    struct Scale {
+        Kind kind = Design;
+        float a = 1, b = 1;
+        bool visible = true;
+    };
+    Scale at, tall;
+    bool has_tall = false;
+
+    constexpr Look onTall(Look t) const {
+        Look l = *this;
+        l.tall = t.at;
+        l.has_tall = true;
+        return l;
+    }
+    void applyTo(eng::Node* node) const;  // scale and visibility
+    eng::Vec2 scale() const;              // as a node's scale x and y
+    bool visible() const;
+};
+
+constexpr Look scaled(float s) { return {{Look::Design, s, s, true}, {}, false}; }
+constexpr Look stretched(float a, float b) { return {{Look::Stretch, a, b, true}, {}, false}; }
+constexpr Look rawScaled(float s) { return {{Look::Raw, s, s, true}, {}, false}; }
+constexpr Look kScale0 = {{Look::Raw, 0, 0, true}, {}, false};   // "scale 0": no size, still visible
+constexpr Look kHidden = {{Look::Raw, 0, 0, false}, {}, false};  // visible false and scale 0
+constexpr Look kInvisible = {{Look::Design, 1, 1, false}, {}, false};  // visible false at design scale 1
+
+constexpr int kOpacityAsMade = -1;  // the sprite keeps the engine's 255
+
+template <class P>
+struct SpriteRow {
+    eng::Sprite* P::*field;
+    const char* name;
+    const char* image;
+    Place place;
+    Look look = scaled(1);
+    int z = kNoZ;
+    int opacity = kOpacityAsMade;
+};
+
+// A target rectangle: lower-left corner the design point (x, y), size in design points.
+struct Target {
+    float x = 0, y = 0, w = 0.1f, h = 0.1f;
+    eng::Rect rect() const;
+};
+
+// An offset in design points, with another on the tall phone where the tables give one.
+struct Offset {
+    eng::Vec2 at, tall;
+    bool has_tall = false;
+
+    Offset() = default;
+    Offset(float x, float y) : at(x, y) {}
+    Offset onTall(float x, float y) const {
+        Offset o = *this;
+        o.tall = eng::Vec2(x, y);
+        o.has_tall = true;
+        return o;
+    }
+    eng::Vec2 resolve() const;
+};
+
+// The largest finger x and y a drag allows (the tool is dropped or cancelled beyond them),
+// with others on the tall phone where the tables give them; the phase's own code makes the
+// comparison its tables give.
+struct Range {
+    static constexpr float kNone = std::numeric_limits<float>::infinity();
+    float max_x = kNone, max_y = kNone;
+    float tall_x = kNone, tall_y = kNone;
+    bool has_tall = false;
+
+    static Range maxX(float x) { return {x, kNone, kNone, kNone, false}; }
+    static Range maxX(float x, float tallX) { return {x, kNone, tallX, kNone, true}; }
+    static Range maxY(float y) { return {kNone, y, kNone, kNone, false}; }
+    static Range maxY(float y, float tallY) { return {kNone, y, kNone, tallY, true}; }
+    float x() const;  // design points
+    float y() const;
+};
+
+template <class P>
+struct ToolRow {
+    eng::Sprite* P::*ready;
+    std::vector<eng::Sprite* P::*> held;  // held.front() meets the target
+    Target target;
+    eng::Sprite* P::*hand = nullptr;
+    Offset grip;                          // held sprite = finger + grip
+    Look drag_look = scaled(1);           // the held sprites while dragged
+    Range range;
+    // Raised to z 19 while this tool is dragged; empty: the other tools' tray sprites.
+    std::vector<eng::Sprite* P::*> layered;
+    // The tray sprite's idle opacity is the locked one while this holds.
+    bool (*locked)(const P&) = nullptr;
+    bool tray_stays_shown = false;  // the tray sprite stays visible while the tool is held
+};
+
+template <class P>
+struct HandRow {
+    eng::Sprite* P::*field;
+    const char* name;
+    Place a;              // where it starts
+    Place b;              // where it bobs to and back from
+    int z = kNoZ;
+    Look look = kHidden;  // at creation
+    bool bobs = true;
+};
+
+template <class P>
+struct Timed {
+    const char* name;  // the timer's key: re-scheduling a pending one keeps its start
+    float delay;       // seconds
+    void (P::*run)();
+};
