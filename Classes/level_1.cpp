@@ -323,8 +323,8 @@ void level_1::syringeBegan() {
         syringe_state = 2;
         syringe_done = false;
     }
-    // The zone has a size only while the needle is in the arm.
-    if (inside(arm_zone, touch_point) && arm_zone->getScaleX() != 0 && arm_zone->getScaleY() != 0) {
+    // The zone has a size (and so can be touched) only while the needle is in the arm.
+    if (inside(arm_zone, touch_point)) {
         // Stays off: the blood sample hands over to the magnifier 3 s from now.
         setTouchEnabled(false);
         plunger_pulled = 1;
@@ -418,8 +418,8 @@ void level_1::gelBegan() {
         gel_state = 3;
         followFinger(tool(3));
     }
-    // The zone has a size only once the bottle is on the belly.
-    if (inside(tube_zone, touch_point) && tube_zone->getScaleX() != 0 && tube_zone->getScaleY() != 0) {
+    // The zone has a size (and so can be touched) only once the bottle is on the belly.
+    if (inside(tube_zone, touch_point)) {
         jeltoolused = true;
         gel_state = 100;
         tool3used = 1;
