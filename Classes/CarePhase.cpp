@@ -359,6 +359,12 @@ void CarePhase::settingtouchenable() { setTouchEnabled(true); }
 void CarePhase::settingdelay() { settings_busy = false; }
 void CarePhase::tapsound() { tap_ready = true; }
 
+void CarePhase::stoptheremometersound() {
+    if (issound_on != 1) return;
+    Audio::get().stopAllEffects();
+    Audio::get().playEffect("6.Temperature Reading finish.mp3");
+}
+
 // --- touch skeleton ---
 
 bool CarePhase::takeTouch(const TouchSet& touches) {

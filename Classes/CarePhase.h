@@ -156,6 +156,9 @@ public:
     void settingdelay();
     void tapsound();
     virtual void entervocal();
+    // The thermometer's reading is over (phases 2 and 4): the reading sound gives way to its
+    // finish, when sound is on.
+    void stoptheremometersound();
 
     // --- menu callbacks ---
     void view();      // closes the progress panel
