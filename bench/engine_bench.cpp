@@ -101,7 +101,7 @@ eng::sdl::Platform* platform(bool software) {
         }
         current = software;
         eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
-        eng::TextureCache::get().setAssetDirectory(assetDir().string());
+        eng::assets::setFolder(assetDir().string());
     }
     return p.get();
 }

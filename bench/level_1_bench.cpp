@@ -65,7 +65,7 @@ void freshWorld() {
         std::error_code ec;
         assets = (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets").string();
     }
-    eng::TextureCache::get().setAssetDirectory(assets);
+    eng::assets::setFolder(assets);
     eng::TextureCache::get().setDecoder(&eng::sdl::decodeImage);
     eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
     eng::clearLog();

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/platform.h"
@@ -99,7 +100,7 @@ int run(int argc, char** argv) {
                             "  mivolune --headless --script FILE   (or --monkey N)");
     }
 
-    eng::TextureCache::get().setAssetDirectory(o.assets.empty() ? MIVOLUNE_DEFAULT_ASSETS : o.assets);
+    eng::assets::setFolder(o.assets.empty() ? MIVOLUNE_DEFAULT_ASSETS : o.assets);
     // Headless runs are automation (scripts, monkeys, the demonstration): without --store
     // they play on a fresh throw-away store, so they never change a player's progress.
     ScratchStore scratch;

@@ -1,11 +1,10 @@
 #include "engine/audio.h"
 
 #include <set>
-#include <sys/stat.h>
 
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/platform.h"
-#include "engine/texture.h"
 #include "bounded_history.h"
 
 namespace eng {
@@ -18,13 +17,14 @@ std::set<std::string>& reportedMissing() {
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-// Sounds sit beside the images: the same asset directory resolves both.
-bool present(const std::string& file, std::string* path) {
-    *path = TextureCache::get().resolve(file);
-    struct stat st;
-    if (!file.empty() && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+// Sounds come from the same asset source as the images.
+bool present(const std::string& file) {
+    std::string why;
+    if (assets::checkName(file, &why) && assets::exists(file)) return true;
+    if (why.empty()) why = "no such file";
     if (reportedMissing().insert(file).second)
-        logWarning("audio: missing sound '%s' (%s); playing nothing", file.c_str(), path->c_str());
+        logWarning("audio: missing sound '%s' (%s: %s); playing nothing", file.c_str(), assets::describe(file).c_str(),
+            why.c_str());
     return false;
 }
 }  // namespace
@@ -48,10 +48,9 @@ static AudioEvent event(const char* op, const std::string& file, bool loop, floa
 
 int Audio::playEffect(const std::string& file, bool loop) {
     appendBounded(trace_, event("effect", file, loop, effectsVolume_));
-    std::string path;
-    if (!present(file, &path)) return -1;
+    if (!present(file)) return -1;
     if (!backend_) return nextSilentId_++;
-    return backend_->playEffect(path, loop, effectsVolume_);
+    return backend_->playEffect(file, loop, effectsVolume_);
 }
 
 void Audio::stopEffect(int id) {
@@ -85,13 +84,12 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     musicFile_ = file;
     musicLoop_ = loop;
     musicPaused_ = false;
-    std::string path;
-    if (!present(file, &path)) {
+    if (!present(file)) {
         musicPlaying_ = false;
         if (backend_) backend_->stopMusic();
         return;
     }
-    musicPlaying_ = backend_ ? backend_->playMusic(path, loop) : true;
+    musicPlaying_ = backend_ ? backend_->playMusic(file, loop) : true;
     if (!musicPlaying_) logWarning("audio: cannot play music '%s'", file.c_str());
 }
 

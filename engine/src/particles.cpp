@@ -6,11 +6,10 @@
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
-#include <sys/stat.h>
 
+#include "engine/assets.h"
 #include "engine/platform.h"
 #include "engine/render.h"
-#include "particles_internal.h"
 #include "engine/texture.h"
 #include "particles_internal.h"
 
@@ -49,9 +48,9 @@ struct Particle {
 // One parsed description; missing keys read as 0 (or the format's usual default).
 using Dict = std::map<std::string, std::string>;
 
-bool parsePlist(const std::string& path, Dict* out, std::string* why) {
+bool parsePlist(const std::vector<unsigned char>& bytes, Dict* out, std::string* why) {
     pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_file(path.c_str());
+    pugi::xml_parse_result res = doc.load_buffer(bytes.data(), bytes.size());
     if (!res) {
         *why = std::string("not valid XML: ") + res.description();
         return false;
@@ -313,15 +312,11 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ps->autorelease();
     Impl& im = *ps->impl_;
     im.file = plistFile;
-    std::string path = TextureCache::get().resolve(plistFile);
+    std::vector<unsigned char> bytes;
     Dict dict;
     std::string why;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        why = "no such file";
-    } else if (parsePlist(path, &dict, &why) && readParams(dict, &im.p, &why)) {
+    if (assets::read(plistFile, &bytes, &why) && parsePlist(bytes, &dict, &why) && readParams(dict, &im.p, &why))
         im.valid = true;
-    }
     if (!im.valid) {
         logWarning("particles: cannot read '%s' (%s); the emitter emits nothing", plistFile.c_str(), why.c_str());
         return ps;
@@ -336,7 +331,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         size_t slash = plistFile.rfind('/');
         if (slash != std::string::npos && name.find('/') == std::string::npos) {
             std::string beside = plistFile.substr(0, slash + 1) + name;
-            if (::stat(TextureCache::get().resolve(beside).c_str(), &st) == 0) name = beside;
+            if (assets::exists(beside)) name = beside;
         }
         im.texture = RefPtr<Texture>(TextureCache::get().addImage(name));
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <set>
-#include <sys/stat.h>
 
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/render.h"
@@ -74,32 +74,22 @@ TextureCache& TextureCache::get() {
     return *c;
 }
 
-std::string TextureCache::resolve(const std::string& file) const {
-    if (file.empty() || file[0] == '/' || assetDir_.empty()) return file;
-    if (assetDir_.back() == '/') return assetDir_ + file;
-    return assetDir_ + "/" + file;
-}
-
 Texture* TextureCache::addImage(const std::string& file) {
     auto it = entries_.find(file);
     if (it != entries_.end()) return it->second.get();
 
-    std::string path = resolve(file);
     int w = 0, h = 0;
-    std::vector<unsigned char> px;
+    std::vector<unsigned char> bytes, px;
     bool ok = false;
     std::string why;
-    struct stat st;
-    if (file.empty()) {
-        why = "no file name";
-    } else if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "no such file";
-    } else if (!decoder_) {
-        why = "no image decoder installed";
-    } else {
-        ++loads_;
-        ok = decoder_(path, &w, &h, &px) && w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4;
-        if (!ok) why = "cannot decode";
+    if (assets::read(file, &bytes, &why)) {  // else why says what is wrong with the file
+        if (!decoder_) {
+            why = "no image decoder installed";
+        } else {
+            ++loads_;
+            ok = decoder_(bytes, &w, &h, &px) && w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4;
+            if (!ok) why = "cannot decode";
+        }
     }
 
     Texture* t;
@@ -107,7 +97,8 @@ Texture* TextureCache::addImage(const std::string& file) {
         t = TextureBackend::createFromRGBA(file, w, h, px.data(), false);
     } else {
         if (reportedFiles().insert(file).second)
-            logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(), path.c_str());
+            logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(),
+                assets::describe(file).c_str());
         std::vector<unsigned char> checker = checkerPixels();
         t = TextureBackend::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
     }

@@ -7,8 +7,8 @@ namespace {
 struct FakeBackend : eng::AudioBackend {
     std::vector<std::string>* calls;
     explicit FakeBackend(std::vector<std::string>* c) : calls(c) {}
-    int playEffect(const std::string& path, bool loop, float volume) override {
-        calls->push_back("effect " + path + (loop ? " loop " : " once ") + std::to_string(int(volume * 100)));
+    int playEffect(const std::string& file, bool loop, float volume) override {
+        calls->push_back("effect " + file + (loop ? " loop " : " once ") + std::to_string(int(volume * 100)));
         return 41;
     }
     void stopEffect(int id) override { calls->push_back("stop " + std::to_string(id)); }
@@ -16,8 +16,8 @@ struct FakeBackend : eng::AudioBackend {
     void pauseAllEffects() override { calls->push_back("pause all"); }
     void resumeAllEffects() override { calls->push_back("resume all"); }
     void setEffectsVolume(float v) override { calls->push_back("effects volume " + std::to_string(int(v * 100))); }
-    bool playMusic(const std::string& path, bool loop) override {
-        calls->push_back("music " + path + (loop ? " loop" : " once"));
+    bool playMusic(const std::string& file, bool loop) override {
+        calls->push_back("music " + file + (loop ? " loop" : " once"));
         return true;
     }
     void stopMusic() override { calls->push_back("stop music"); }
@@ -57,9 +57,9 @@ TEST_F(AudioTest, TracesEveryCallAndDelegatesToTheBackend) {
     a.stopBackgroundMusic();
     EXPECT_FALSE(a.isBackgroundMusicPlaying());
 
-    const std::string dir = dir_.string() + "/";
-    EXPECT_EQ(calls, (std::vector<std::string>{"effects volume 50", "effect " + dir + "beep.mp3 loop 50",
-                                               "music " + dir + "MAIN SCREEN.mp3 loop", "pause music",
+    // The backend is handed asset names; it reads them through the asset source.
+    EXPECT_EQ(calls, (std::vector<std::string>{"effects volume 50", "effect beep.mp3 loop 50",
+                                               "music MAIN SCREEN.mp3 loop", "pause music",
                                                "resume music", "music volume 100", "stop all", "stop music"}));
     const auto& t = a.trace();
     ASSERT_EQ(t.size(), 8u);

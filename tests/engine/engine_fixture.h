@@ -61,8 +61,9 @@ public:
     bool writePNG(const std::string&) override { return false; }
 };
 
-inline bool decodeWithSdlImage(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+inline bool decodeWithSdlImage(const std::vector<unsigned char>& bytes, int* w, int* h,
+                               std::vector<unsigned char>* rgba) {
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!s) return false;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
     SDL_FreeSurface(s);
@@ -91,7 +92,7 @@ protected:
         d.setFrameSize(eng::Size(768, 1024));
         d.setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
         eng::TextureCache::get().purge();
-        eng::TextureCache::get().setAssetDirectory(dir_.string());
+        eng::assets::setFolder(dir_.string());
         eng::TextureCache::get().setDecoder(&decodeWithSdlImage);
         eng::Audio::get().setBackend(nullptr);
         eng::Audio::get().reset();

@@ -53,6 +53,7 @@ protected:
     void SetUp() override {
         writeSineWav(dir_ / "tone.wav", 0.05);
         writeSineWav(dir_ / "long.wav", 2.0);
+        eng::assets::setFolder(dir_.path.string());  // the mixer reads sounds by asset name
     }
     TempDir dir_;
 };
@@ -62,8 +63,8 @@ TEST_F(MixerTest, EffectsPlayOnceOrLoopingOnTheDummyDriver) {
     eng::sdl::MixerAudio audio;
     ASSERT_TRUE(audio.isOpen());
     EXPECT_GE(audio.channelCount(), 32);
-    int once = audio.playEffect(dir_ / "tone.wav", false, 1.0f);
-    int looped = audio.playEffect(dir_ / "tone.wav", true, 1.0f);
+    int once = audio.playEffect("tone.wav", false, 1.0f);
+    int looped = audio.playEffect("tone.wav", true, 1.0f);
     ASSERT_GT(once, 0);
     ASSERT_GT(looped, 0);
     EXPECT_NE(once, looped);
@@ -76,7 +77,7 @@ TEST_F(MixerTest, EffectsPlayOnceOrLoopingOnTheDummyDriver) {
     EXPECT_FALSE(audio.isEffectPlaying(looped));
 
     // Volumes reach the channels (0..128).
-    int id = audio.playEffect(dir_ / "long.wav", false, 0.5f);
+    int id = audio.playEffect("long.wav", false, 0.5f);
     EXPECT_EQ(Mix_Volume(audio.channelOf(id), -1), 64);
     audio.setEffectsVolume(0.25f);
     EXPECT_EQ(Mix_Volume(audio.channelOf(id), -1), 32);
@@ -90,9 +91,9 @@ TEST_F(MixerTest, PausedEffectsNeverKeepANewOneFromPlaying) {
     ASSERT_TRUE(audio.isOpen());
     const int channels = audio.channelCount();
     std::vector<int> ids;
-    for (int i = 0; i < channels; ++i) ids.push_back(audio.playEffect(dir_ / "long.wav", true, 1.0f));
+    for (int i = 0; i < channels; ++i) ids.push_back(audio.playEffect("long.wav", true, 1.0f));
     audio.pauseAllEffects();
-    int fresh = audio.playEffect(dir_ / "tone.wav", true, 1.0f);
+    int fresh = audio.playEffect("tone.wav", true, 1.0f);
     ASSERT_GT(fresh, 0);
     EXPECT_TRUE(audio.isEffectPlaying(fresh)) << "plays, not paused";
     EXPECT_EQ(audio.channelCount(), channels) << "a paused channel was reused";
@@ -103,7 +104,7 @@ TEST_F(MixerTest, PausedEffectsNeverKeepANewOneFromPlaying) {
 
     // All channels busy and none paused: more channels, nothing cut off.
     audio.resumeAllEffects();
-    int more = audio.playEffect(dir_ / "long.wav", true, 1.0f);
+    int more = audio.playEffect("long.wav", true, 1.0f);
     EXPECT_TRUE(audio.isEffectPlaying(more));
     EXPECT_GT(audio.channelCount(), channels);
     EXPECT_TRUE(audio.isEffectPlaying(ids.back()));
@@ -120,7 +121,7 @@ TEST_F(MixerTest, DiskDriverRecordsTheMixedTone) {
         ScopedEnv file("SDL_DISKAUDIOFILE", raw);
         eng::sdl::MixerAudio audio;
         ASSERT_TRUE(audio.isOpen());
-        ASSERT_GT(audio.playEffect(dir_ / "long.wav", false, 1.0f), 0);
+        ASSERT_GT(audio.playEffect("long.wav", false, 1.0f), 0);
         sleepMs(500);
     }
     std::string data = readFile(raw);
@@ -141,7 +142,7 @@ TEST_F(MixerTest, Mp3MusicPlays) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     eng::sdl::MixerAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    ASSERT_TRUE(audio.playMusic(mp3, true)) << Mix_GetError();
+    ASSERT_TRUE(audio.playMusic("music.mp3", true)) << Mix_GetError();
     EXPECT_TRUE(Mix_PlayingMusic());
     audio.pauseMusic();
     EXPECT_TRUE(Mix_PausedMusic());
@@ -159,16 +160,16 @@ TEST_F(MixerTest, MissingSoundsAreLoggedOnce) {
         ScopedEnv driver("SDL_AUDIODRIVER", drv);
         LogCapture log;
         eng::sdl::MixerAudio audio;
-        std::string missing = dir_ / "nope.mp3";
+        const std::string missing = "nope.mp3";
         EXPECT_LT(audio.playEffect(missing, false, 1), 0) << drv;
         EXPECT_LT(audio.playEffect(missing, true, 1), 0) << drv;
         EXPECT_FALSE(audio.playMusic(missing, true)) << drv;
         EXPECT_EQ(log.count("nope.mp3"), 1) << drv;
         if (audio.isOpen()) {
-            EXPECT_LT(audio.playEffect(dir_ / "junk.wav", false, 1), 0);
-            EXPECT_FALSE(audio.playMusic(dir_ / "junk.wav", false));
+            EXPECT_LT(audio.playEffect("junk.wav", false, 1), 0);
+            EXPECT_FALSE(audio.playMusic("junk.wav", false));
             EXPECT_EQ(log.count("junk.wav"), 1);
-            EXPECT_GT(audio.playEffect(dir_ / "tone.wav", false, 1), 0) << "the next good one still plays";
+            EXPECT_GT(audio.playEffect("tone.wav", false, 1), 0) << "the next good one still plays";
         }
     }
 }
@@ -177,7 +178,6 @@ TEST_F(MixerTest, MissingSoundsAreLoggedOnce) {
 // effect and the trace records it.
 TEST_F(MixerTest, EngineAudioPlaysThroughTheMixer) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    eng::TextureCache::get().setAssetDirectory(dir_.path.string());
     auto backend = std::make_unique<eng::sdl::MixerAudio>();
     eng::sdl::MixerAudio* mixer = backend.get();
     ASSERT_TRUE(mixer->isOpen());

@@ -69,7 +69,7 @@ protected:
             ASSERT_EQ(platform_->rendererName(), "opengl") << "headless OpenGL (Mesa) should be available";
         }
         eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
-        eng::TextureCache::get().setAssetDirectory(dir_.path.string());
+        eng::assets::setFolder(dir_.path.string());
     }
     void TearDown() override {
         eng::Director::get().reset();
@@ -447,7 +447,7 @@ TEST_F(PlatformTest, HeadlessFallsBackToSoftwareWithoutVideo) {
     ASSERT_TRUE(platform_) << error;
     EXPECT_EQ(platform_->rendererName(), "software");
     eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
-    eng::TextureCache::get().setAssetDirectory(dir_.path.string());
+    eng::assets::setFolder(dir_.path.string());
     ASSERT_TRUE(writeSolidPNG(dir_ / "blue.png", 8, 8, kBlue));
     sprite(runLayer(), "blue.png", 384, 512, 200);
     Shot shot = frame();
@@ -455,8 +455,9 @@ TEST_F(PlatformTest, HeadlessFallsBackToSoftwareWithoutVideo) {
     EXPECT_TRUE(near(shot.at(48, 64), kBlue)) << str(shot.at(48, 64));
 }
 
-// The decoder reads PNG and JPEG (the game ships a JPEG) into RGBA.
+// The decoder reads the bytes of a PNG or a JPEG (the game ships a JPEG) into RGBA.
 TEST(ImageDecoder, ReadsPngAndJpeg) {
+    const auto bytesOf = [](const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); };
     TempDir dir;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 30, 60, 255));
@@ -466,7 +467,7 @@ TEST(ImageDecoder, ReadsPngAndJpeg) {
     for (const char* name : {"a.png", "a.jpeg"}) {
         int w = 0, h = 0;
         std::vector<unsigned char> px;
-        ASSERT_TRUE(eng::sdl::decodeImage(dir / name, &w, &h, &px)) << name;
+        ASSERT_TRUE(eng::sdl::decodeImage(bytesOf(readFile(dir / name)), &w, &h, &px)) << name;
         EXPECT_EQ(w, 20) << name;
         EXPECT_EQ(h, 10) << name;
         ASSERT_EQ(px.size(), size_t(20 * 10 * 4)) << name;
@@ -476,9 +477,10 @@ TEST(ImageDecoder, ReadsPngAndJpeg) {
     }
     int w, h;
     std::vector<unsigned char> px;
-    EXPECT_FALSE(eng::sdl::decodeImage(dir / "missing.png", &w, &h, &px));
-    writeFile(dir / "junk.png", "not an image");
-    EXPECT_FALSE(eng::sdl::decodeImage(dir / "junk.png", &w, &h, &px));
+    EXPECT_FALSE(eng::sdl::decodeImage({}, &w, &h, &px));
+    EXPECT_FALSE(eng::sdl::decodeImage(bytesOf("not an image"), &w, &h, &px));
+    EXPECT_FALSE(eng::sdl::decodeImage(bytesOf(readFile(dir / "a.png").substr(0, 40)), &w, &h, &px))
+        << "a truncated PNG";
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
         std::remove(storePath.c_str());
         eng::Store::get().open(storePath);
         eng::Store::get().clear();
-        eng::TextureCache::get().setAssetDirectory(MIVOLUNE_ASSET_DIR);
+        eng::assets::setFolder(MIVOLUNE_ASSET_DIR);
         eng::TextureCache::get().setDecoder(&eng::sdl::decodeImage);
         eng::TextureCache::get().purge();
         eng::seedRandom(1);

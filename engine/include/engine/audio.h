@@ -21,17 +21,18 @@ struct AudioEvent {
     float volume = 0;  // for the volume calls; the current volume otherwise
 };
 
-// What actually makes sound (the SDL mixer, or nothing).
+// What actually makes sound (the SDL mixer, or nothing). Files are asset names, read
+// through the asset source (engine/assets.h).
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual int playEffect(const std::string& path, bool loop, float volume) = 0;  // <0: failed
+    virtual int playEffect(const std::string& file, bool loop, float volume) = 0;  // <0: failed
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
-    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual bool playMusic(const std::string& file, bool loop) = 0;
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;

@@ -3,6 +3,7 @@
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/app.h"
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/ease.h"

@@ -72,8 +72,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Decodes a PNG or JPEG into RGBA8 (the texture cache's decoder).
-bool decodeImage(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba);
+// Decodes the bytes of a PNG or JPEG into RGBA8 (the texture cache's decoder).
+bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
 // Writes RGBA8 pixels as a PNG; false (and a log line) on failure.
 bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba);
 

@@ -2,8 +2,9 @@
 //
 // The cache loads each file once and shares it. purge() drops every cache entry:
 // textures still shown by sprites stay alive with those sprites, and the next request
-// for a file loads it again from disk. A missing or undecodable image gives a 64 x 64
-// magenta-and-white checker texture and one log line per file name.
+// for a file loads it again. Files are read through the asset source (engine/assets.h). A
+// missing, refused or undecodable image gives a 64 x 64 magenta-and-white checker texture
+// and one log line per file name.
 #pragma once
 #include <functional>
 #include <map>
@@ -39,27 +40,23 @@ private:
 class TextureCache {
 public:
     static TextureCache& get();
-    // Resolves the file against the asset directory, loads on first request.
+    // Loads the asset of that name on first request.
     Texture* addImage(const std::string& file);
     void purge();                // drop every entry (textures held by sprites live on)
-    int loadCount() const { return loads_; }  // decodes from disk so far, for tests
+    int loadCount() const { return loads_; }  // decodes so far, for tests
     bool contains(const std::string& file) const;
-
-    void setAssetDirectory(const std::string& dir) { assetDir_ = dir; }
-    const std::string& assetDirectory() const { return assetDir_; }
-    std::string resolve(const std::string& file) const;  // full path of an asset file
 
     // Surface loss: drop and rebuild every GPU copy of live textures.
     void reloadAll();
 
-    // Decodes an image file to RGBA8 (the SDL backend installs SDL_image's).
-    using Decoder = std::function<bool(const std::string& path, int* w, int* h,
+    // Decodes the bytes of an image file (PNG, JPEG) to RGBA8 rows, top row first. The
+    // platform installs one (SDL_image's on the desktop and on the JNI path).
+    using Decoder = std::function<bool(const std::vector<unsigned char>& bytes, int* w, int* h,
                                        std::vector<unsigned char>* rgba)>;
     void setDecoder(Decoder d) { decoder_ = std::move(d); }
 
 private:
     std::map<std::string, RefPtr<Texture>> entries_;
-    std::string assetDir_ = ".";
     int loads_ = 0;
     Decoder decoder_;
 };

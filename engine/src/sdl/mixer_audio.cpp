@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/platform.h"
 #include "engine/sdl_platform.h"
 
@@ -14,12 +15,6 @@ namespace {
 int toMixVolume(float v) {
     if (!(v >= 0)) v = 0;  // NaN too
     return int(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
-}
-bool fileReadable(const std::string& path) {
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-    if (!f) return false;
-    SDL_RWclose(f);
-    return true;
 }
 }  // namespace
 
@@ -64,27 +59,34 @@ void MixerAudio::freeMusic() {
     music_ = nullptr;
     if (musicRw_) SDL_RWclose(musicRw_);
     musicRw_ = nullptr;
+    musicBytes_.clear();
 }
 
-void MixerAudio::logOnce(const std::string& path, const char* what) {
-    if (reported_.insert(path).second) eng::logWarning("audio: cannot play '%s': %s", path.c_str(), what);
+void MixerAudio::logOnce(const std::string& file, const std::string& what) {
+    if (reported_.insert(file).second) eng::logWarning("audio: cannot play '%s': %s", file.c_str(), what.c_str());
 }
 
-Mix_Chunk* MixerAudio::chunkFor(const std::string& path) {
-    auto it = chunks_.find(path);
+Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
+    auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!assets::read(file, &bytes, &why)) {
+        logOnce(file, why);
+        return nullptr;
+    }
     // The mixer leaks the stream of a file it cannot decode when told to close it; we
-    // close it ourselves.
+    // close it ourselves. The chunk holds its own decoded copy.
     Mix_Chunk* c = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
         c = Mix_LoadWAV_RW(rw, 0);
         SDL_RWclose(rw);
     }
     if (!c) {
-        logOnce(path, fileReadable(path) ? Mix_GetError() : "no such file");
+        logOnce(file, Mix_GetError());
         return nullptr;
     }
-    chunks_[path] = c;
+    chunks_[file] = c;
     return c;
 }
 
@@ -108,23 +110,23 @@ int MixerAudio::pickChannel() {
     return best;
 }
 
-int MixerAudio::playEffect(const std::string& path, bool loop, float volume) {
+int MixerAudio::playEffect(const std::string& file, bool loop, float volume) {
     if (!open_) {
         // No device: the effect "plays" silently, but a missing file is still reported.
-        if (!fileReadable(path)) {
-            logOnce(path, "no such file");
+        if (!assets::exists(file)) {
+            logOnce(file, "no such file");
             return -1;
         }
         return nextId_++;
     }
-    Mix_Chunk* chunk = chunkFor(path);
+    Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return -1;
     effectsVolume_ = volume;
     int ch = pickChannel();
     if (Mix_Playing(ch)) Mix_HaltChannel(ch);
     Mix_Volume(ch, toMixVolume(volume));
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        eng::logWarning("audio: cannot play '%s' on channel %d: %s", path.c_str(), ch, Mix_GetError());
+        eng::logWarning("audio: cannot play '%s' on channel %d: %s", file.c_str(), ch, Mix_GetError());
         return -1;
     }
     int id = nextId_++;
@@ -171,27 +173,33 @@ void MixerAudio::setEffectsVolume(float v) {
     if (open_) Mix_Volume(-1, toMixVolume(v));
 }
 
-bool MixerAudio::playMusic(const std::string& path, bool loop) {
+bool MixerAudio::playMusic(const std::string& file, bool loop) {
     if (!open_) {
-        if (!fileReadable(path)) {
-            logOnce(path, "no such file");
+        if (!assets::exists(file)) {
+            logOnce(file, "no such file");
             return false;
         }
         return true;
     }
     Mix_HaltMusic();
     freeMusic();
-    // Music streams from its file while it plays; the stream is ours to close (see chunkFor).
-    musicRw_ = SDL_RWFromFile(path.c_str(), "rb");
+    std::string why;
+    if (!assets::read(file, &musicBytes_, &why)) {
+        logOnce(file, why);
+        return false;
+    }
+    // Music decodes from its bytes while it plays: they and the stream stay until the next
+    // piece; the stream is ours to close (see chunkFor).
+    musicRw_ = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
     if (musicRw_) music_ = Mix_LoadMUS_RW(musicRw_, 0);
     if (!music_) {
         freeMusic();
-        logOnce(path, fileReadable(path) ? Mix_GetError() : "no such file");
+        logOnce(file, Mix_GetError());
         return false;
     }
     Mix_VolumeMusic(toMixVolume(musicVolume_));
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-        eng::logWarning("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        eng::logWarning("audio: cannot play music '%s': %s", file.c_str(), Mix_GetError());
         return false;
     }
     return true;

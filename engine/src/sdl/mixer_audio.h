@@ -3,6 +3,7 @@
 // Channel choice: a channel that is not playing (never used, finished or stopped) first;
 // else the oldest paused effect's; else more channels (up to kMaxChannels); else the
 // oldest effect's. So paused effects never keep a new one from playing.
+// Files are asset names, read through the asset source.
 // Effect ids count up from 1 whatever the channel, so they do not depend on how fast the
 // sound device drains (headless runs stay deterministic).
 #pragma once
@@ -26,13 +27,13 @@ public:
     MixerAudio();  // opens the default device (or SDL_AUDIODRIVER's); silent if none
     ~MixerAudio() override;
 
-    int playEffect(const std::string& path, bool loop, float volume) override;
+    int playEffect(const std::string& file, bool loop, float volume) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
-    bool playMusic(const std::string& path, bool loop) override;
+    bool playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;
@@ -50,10 +51,10 @@ private:
         uint64_t started = 0;   // order of play
         bool paused = false;    // by pauseAllEffects, until resumed or replaced
     };
-    Mix_Chunk* chunkFor(const std::string& path);
+    Mix_Chunk* chunkFor(const std::string& file);
     int pickChannel();
     void freeMusic();
-    void logOnce(const std::string& path, const char* what);
+    void logOnce(const std::string& file, const std::string& what);
 
     bool open_ = false;
     bool initDone_ = false;
@@ -65,6 +66,7 @@ private:
     float effectsVolume_ = 1, musicVolume_ = 1;
     Mix_Music* music_ = nullptr;
     SDL_RWops* musicRw_ = nullptr;
+    std::vector<unsigned char> musicBytes_;  // what music_ decodes from
 };
 
 }  // namespace eng::sdl

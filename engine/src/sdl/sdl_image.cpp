@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/platform.h"
@@ -19,10 +20,13 @@ void initImage() {
 }
 }  // namespace
 
-bool decodeImage(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba) {
+bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
     initImage();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;  // the cache logs the missing file once and shows its checker
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return false;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return false;  // the cache logs the file once and shows its checker
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!s) return false;
