@@ -138,18 +138,17 @@ int run(int argc, char** argv) {
         } else if (o.monkey >= 0) {
             ok = host::runMonkey(runner, o.monkey, o.seed);
         } else if (o.headless) {
-            int line = 0;
-            status = host::runDemonstration([&](const std::string& text) {
+            status = host::runDemonstration([&](const char* script, int line, const std::string& text) {
                 host::Command c;
                 std::string why;
-                host::Parsed p = host::parseLine(text, ++line, "demonstration", &c, &why);
+                host::Parsed p = host::parseLine(text, line, script, &c, &why);
                 if (p == host::Parsed::Blank) return true;
                 if (p == host::Parsed::Error || !runner.run(c, &why)) {
                     if (!why.empty()) std::fprintf(stderr, "mivolune: %s\n", why.c_str());
                     return false;
                 }
                 return true;
-            });
+            }, !o.screenshots.empty());
         }
         if (!ok && !error.empty()) {
             std::fprintf(stderr, "mivolune: %s\n", error.c_str());
