@@ -93,16 +93,29 @@ Size Director::getWinSize() const { return hasDesign_ ? designSize_ : frameSize_
 void Director::setProjection2D() {}
 void Director::setGLDefaults() {}
 
+Rect Director::pictureRect(Size frame) const {
+    Size win = getWinSize();
+    if (!letterboxed_ || win.width <= 0 || win.height <= 0) return Rect(0, 0, frame.width, frame.height);
+    float s = std::min(frame.width / win.width, frame.height / win.height);
+    float w = std::min(frame.width, std::round(win.width * s));
+    float h = std::min(frame.height, std::round(win.height * s));
+    return Rect(std::floor((frame.width - w) / 2), std::floor((frame.height - h) / 2), w, h);
+}
+
+// Both directions keep the plain stretch's arithmetic when the picture fills the frame
+// (an offset of 0 adds nothing), so the phone's and headless runs' points are unchanged.
 Vec2 Director::convertToGL(Vec2 view) const {
     Size win = getWinSize();
-    float sx = win.width / frameSize_.width, sy = win.height / frameSize_.height;
-    return {view.x * sx, win.height - view.y * sy};
+    Rect pic = pictureRect(frameSize_);
+    float sx = win.width / pic.size.width, sy = win.height / pic.size.height;
+    return {(view.x - pic.origin.x) * sx, win.height - (view.y - pic.origin.y) * sy};
 }
 
 Vec2 Director::convertToView(Vec2 gl) const {
     Size win = getWinSize();
-    float sx = frameSize_.width / win.width, sy = frameSize_.height / win.height;
-    return {gl.x * sx, (win.height - gl.y) * sy};
+    Rect pic = pictureRect(frameSize_);
+    float sx = pic.size.width / win.width, sy = pic.size.height / win.height;
+    return {gl.x * sx + pic.origin.x, (win.height - gl.y) * sy + pic.origin.y};
 }
 
 // --- scenes ---

@@ -101,6 +101,12 @@ protected:
         SDL_Event copy = e;
         ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
     }
+    // Whole frames: the platform gives the game one input a frame.
+    bool frames(int n) {
+        bool open = true;
+        for (int i = 0; i < n && open; ++i) open = platform_->step();
+        return open;
+    }
     TempDir dir_;
     std::unique_ptr<eng::sdl::Platform> platform_;
 };
@@ -291,12 +297,14 @@ private:
     }
 };
 
+// A button event, or a motion (with the left button held unless `button` is 0).
 SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.x = x;
         e.motion.y = y;
+        e.motion.state = button ? SDL_BUTTON_LMASK : 0;
     } else {
         e.button.button = button;
         e.button.x = x;
@@ -331,14 +339,14 @@ TEST_P(TouchConversion, MouseBecomesOneFingerInDesignAndNodeSpace) {
     auto [bx, by] = px(192, 768);
     auto [mx, my] = px(300, 512);
     auto [ex, ey] = px(384, 256);
-    push(mouse(SDL_MOUSEMOTION, 5, 5));                          // no button: no touch
+    push(mouse(SDL_MOUSEMOTION, 5, 5, 0));                       // no button: no touch
     push(mouse(SDL_MOUSEBUTTONDOWN, bx, by));
     push(mouse(SDL_MOUSEBUTTONDOWN, mx, my, SDL_BUTTON_RIGHT));  // other buttons are not fingers
-    push(mouse(SDL_MOUSEMOTION, mx, my));
+    push(mouse(SDL_MOUSEMOTION, mx - 40, my));
+    push(mouse(SDL_MOUSEMOTION, mx, my));                        // moves in a row: the latest
     push(mouse(SDL_MOUSEBUTTONUP, ex, ey));
-    push(mouse(SDL_MOUSEMOTION, 7, 7));                          // released: nothing
-    platform_->pollEvents();
-    eng::Director::get().mainLoop(1.0f / 60);
+    push(mouse(SDL_MOUSEMOTION, 7, 7, 0));                       // released: nothing
+    frames(6);
 
     ASSERT_EQ(layer->seen.size(), 3u);
     const char phases[] = {'b', 'm', 'e'};
@@ -369,7 +377,8 @@ public:
 };
 
 // Escape, Backspace and the Android back key are the back key (repeats are not); losing
-// focus or minimising is one trip to the background, which ends a touch in progress.
+// focus or minimising is one trip to the background, which first ends a touch in progress
+// where the finger was. One input reaches the game each frame, in order.
 TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
     open(true);
     CountingApp app;
@@ -401,24 +410,157 @@ TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
     push(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     window(SDL_WINDOWEVENT_MINIMIZED);  // already in the background
-    platform_->pollEvents();
-    eng::Director::get().mainLoop(1.0f / 60);
+    frames(1);
+    EXPECT_EQ(layer->backKeys, 1) << "one input a frame";
+    frames(2);
     EXPECT_EQ(layer->backKeys, 3);
+    frames(1);
+    ASSERT_EQ(layer->seen.size(), 1u);
+    EXPECT_EQ(layer->seen[0].phase, 'b');
+    EXPECT_EQ(app.background, 0);
+    frames(1);
+    ASSERT_EQ(layer->seen.size(), 2u);
+    EXPECT_EQ(layer->seen[1].phase, 'e') << "the touch ends before the game leaves";
+    EXPECT_EQ(layer->seen[1].design, layer->seen[0].design);
+    EXPECT_EQ(app.background, 0);
+    frames(3);
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(app.foreground, 0);
     EXPECT_TRUE(platform_->inBackground());
-    ASSERT_EQ(layer->seen.size(), 2u);
-    EXPECT_EQ(layer->seen[0].phase, 'b');
-    EXPECT_EQ(layer->seen[1].phase, 'c');
 
     window(SDL_WINDOWEVENT_RESTORED);
     window(SDL_WINDOWEVENT_FOCUS_GAINED);
-    push(mouse(SDL_MOUSEBUTTONUP, 100, 100));  // its press was cancelled
-    platform_->pollEvents();
-    eng::Director::get().mainLoop(1.0f / 60);
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 100));  // its touch has ended already
+    frames(4);
     EXPECT_EQ(app.foreground, 1);
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(layer->seen.size(), 2u);
+    EXPECT_EQ(layer->backKeys, 3);
+}
+
+// A real window, on SDL's offscreen driver: the window's own letterbox, keys and resizes.
+class WindowTest : public PlatformTest {
+protected:
+    void openWindow(int w, int h, bool software) {
+        eng::Director::get().reset();
+        eng::TextureCache::get().purge();
+        setenv("MIVOLUNE_OFFSCREEN_WINDOW", "1", 1);
+        eng::sdl::PlatformConfig config;
+        config.softwareRenderer = software;
+        config.audio = false;
+        config.width = w;
+        config.height = h;
+        std::string error;
+        platform_ = eng::sdl::Platform::open(config, &error);
+        unsetenv("MIVOLUNE_OFFSCREEN_WINDOW");
+        ASSERT_TRUE(platform_) << error;
+        ASSERT_FALSE(platform_->isHeadless());
+        eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
+        eng::assets::setFolder(dir_.path.string());
+    }
+    SDL_Window* window() const {
+        return SDL_RenderGetWindow(static_cast<SDL_Renderer*>(platform_->nativeRenderer()));
+    }
+    // A design-filling red picture with a blue quad beyond its left edge, and a layer that
+    // notes every touch.
+    TouchLayer* redPicture() {
+        eng::Scene* scene = eng::Scene::create();
+        TouchLayer* layer = TouchLayer::create();
+        layer->probe = layer;
+        scene->addChild(layer);
+        layer->addChild(QuadNode::create(eng::Rect(0, 0, 768, 1024), kRed, eng::Blend::Alpha));
+        layer->addChild(QuadNode::create(eng::Rect(-300, 0, 300, 1024), kBlue, eng::Blend::Alpha));
+        eng::Director::get().runWithScene(scene);
+        return layer;
+    }
+};
+
+class Letterbox : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+// A 1000 x 600 window shows the 3:4 picture 450 x 600 in the middle, with black bars that
+// nothing is drawn into; resized to 600 x 1000 the bars go above and below. The game
+// keeps seeing 768 x 1024, and touches map through the picture: a press in a bar is none,
+// a drag leaving the picture ends where it last was inside.
+TEST_P(Letterbox, KeepsThePictureUndistortedWithBarsAndMapsTouchesThroughThem) {
+    openWindow(1000, 600, GetParam());
+    TouchLayer* layer = redPicture();
+    ASSERT_TRUE(frames(1));
+    EXPECT_EQ(eng::Director::get().getWinSize(), eng::Size(768, 1024));
+    const eng::Rect pic = eng::Director::get().pictureRect(eng::Director::get().getFrameSize());
+    EXPECT_EQ(pic.origin, eng::Vec2(275, 0));
+    EXPECT_EQ(pic.size, eng::Size(450, 600));
+
+    Shot s = frame();
+    ASSERT_EQ(s.w, 1000);
+    ASSERT_EQ(s.h, 600);
+    struct Probe {
+        int x, y;
+        Rgba want;
+    } probes[] = {{10, 300, {0, 0, 0, 255}},  {270, 300, {0, 0, 0, 255}}, {280, 5, kRed},
+                  {500, 300, kRed},           {720, 595, kRed},           {730, 300, {0, 0, 0, 255}},
+                  {990, 10, {0, 0, 0, 255}}};
+    for (const Probe& p : probes) EXPECT_TRUE(near(s.at(p.x, p.y), p.want)) << p.x << ", " << p.y << ": " << str(s.at(p.x, p.y));
+
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 300));  // in the left bar
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 300));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 500, 300));  // the picture's centre
+    push(mouse(SDL_MOUSEMOTION, 950, 300));      // out into the right bar
+    push(mouse(SDL_MOUSEBUTTONUP, 950, 300));
+    frames(6);
+    ASSERT_EQ(layer->seen.size(), 2u);
+    EXPECT_EQ(layer->seen[0].phase, 'b');
+    EXPECT_EQ(layer->seen[0].design, eng::Vec2(384, 512));
+    EXPECT_EQ(layer->seen[1].phase, 'e');
+    EXPECT_EQ(layer->seen[1].design, eng::Vec2(384, 512));
+
+    SDL_SetWindowSize(window(), 600, 1000);
+    frames(2);
+    EXPECT_EQ(eng::Director::get().getFrameSize(), eng::Size(600, 1000));
+    s = frame();
+    ASSERT_EQ(s.w, 600);
+    ASSERT_EQ(s.h, 1000);
+    for (const Probe& p : {Probe{300, 50, {0, 0, 0, 255}}, Probe{300, 105, kRed}, Probe{5, 500, kRed},
+                           Probe{300, 895, kRed}, Probe{300, 950, {0, 0, 0, 255}}})
+        EXPECT_TRUE(near(s.at(p.x, p.y), p.want)) << p.x << ", " << p.y << ": " << str(s.at(p.x, p.y));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 150, 700));  // a quarter across, 600 pixels below the picture's top
+    frames(1);
+    ASSERT_EQ(layer->seen.size(), 3u);
+    EXPECT_EQ(layer->seen[2].design, eng::Vec2(192, 256));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Letterbox, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "OpenGL"; });
+
+// F11 and Alt+Enter toggle full screen, Ctrl+Q quits; Escape stays the back key and none
+// of the host's keys reaches the game.
+TEST_F(WindowTest, DesktopKeys) {
+    openWindow(300, 400, true);
+    TouchLayer* layer = redPicture();
+    auto key = [&](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        push(e);
+        return frames(1);
+    };
+    ASSERT_FALSE(platform_->isFullscreen());
+    EXPECT_TRUE(key(SDLK_F11));
+    EXPECT_TRUE(platform_->isFullscreen());
+    EXPECT_TRUE(key(SDLK_F11));
+    EXPECT_FALSE(platform_->isFullscreen());
+    EXPECT_TRUE(key(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(platform_->isFullscreen());
+    EXPECT_TRUE(key(SDLK_RETURN));  // Enter alone is nothing
+    EXPECT_TRUE(platform_->isFullscreen());
+    EXPECT_TRUE(key(SDLK_KP_ENTER, KMOD_RALT));
+    EXPECT_FALSE(platform_->isFullscreen());
+    EXPECT_TRUE(key(SDLK_q));  // q alone is nothing
+    EXPECT_TRUE(key(SDLK_ESCAPE));
+    EXPECT_EQ(layer->backKeys, 1);
+    EXPECT_FALSE(key(SDLK_q, KMOD_LCTRL)) << "Ctrl+Q ends the run";
+    EXPECT_EQ(layer->backKeys, 1);
+    EXPECT_TRUE(layer->seen.empty());
 }
 
 // Headless, a message box is a log line and nothing waits for a click.

@@ -33,8 +33,18 @@ public:
     // The window size in points: the frame size until a design resolution is set.
     Size getWinSize() const;
     void setProjection2D();
+    // Letterboxed (a desktop window the player resizes), the design picture keeps its
+    // shape whatever the frame's: scaled evenly, centred, with bars around it. Otherwise
+    // (a phone's surface, headless) it is stretched to the frame, x and y independently.
+    // Either way the game sees the design resolution.
+    void setLetterboxed(bool on) { letterboxed_ = on; }
+    bool isLetterboxed() const { return letterboxed_; }
+    // The part of a frame of this size (pixels, origin top-left, y down) the picture
+    // covers: all of it when stretched, whole pixels when letterboxed.
+    Rect pictureRect(Size frame) const;
     // View (window pixels, origin top-left, y down) to design points (origin bottom-left,
-    // y up), by the inverse of the exact-fit stretch.
+    // y up) and back, through the picture's rectangle in the frame. A view point in a bar
+    // gives a design point outside the design rectangle.
     Vec2 convertToGL(Vec2 view) const;
     Vec2 convertToView(Vec2 gl) const;
 
@@ -75,6 +85,7 @@ private:
     Size frameSize_{768, 1024};
     Size designSize_;
     bool hasDesign_ = false;
+    bool letterboxed_ = false;
     bool paused_ = false;
     double time_ = 0;
     long frames_ = 0;

@@ -14,12 +14,22 @@
 //
 // Input: the left mouse button is one finger (touch id 0); Escape, Backspace and the
 // Android back key are the back key; focus loss or minimising calls the application's
-// background hook, coming back its foreground hook. Render-target and device resets
-// rebuild every texture and post notifications::kComeToForeground.
+// background hook, coming back its foreground hook. The game gets at most one of these a
+// frame, in order, as a script gives them (moves in a row become the latest one), so a
+// recorded session replays frame for frame. A press in the letterbox's bars is no touch;
+// a drag leaving the picture ends where it last was inside. Losing focus mid-touch ends
+// the touch there first. Render-target and device resets rebuild every texture and post
+// notifications::kComeToForeground.
+//
+// A window keeps the design picture's shape (letterboxed; see Director). F11 and
+// Alt+Enter toggle full screen, Ctrl+Q quits like closing the window.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/geometry.h"
 
 namespace eng {
 class Renderer;
@@ -35,6 +45,13 @@ struct PlatformConfig {
     bool softwareRenderer = false;  // skip OpenGL
     bool audio = true;              // open the mixer (failure leaves sound off, logged)
     std::string title = "Mivolune Hall";
+};
+
+// One input the window gave the game, in view coordinates (window pixels).
+struct WindowInput {
+    enum Kind { Down, Move, Up, Back, Background, Foreground };
+    Kind kind;
+    Vec2 view;  // the finger's point (Down, Move, Up)
 };
 
 class Platform {
@@ -56,9 +73,14 @@ public:
     Renderer* renderer() const;
     void* nativeRenderer() const;  // the SDL_Renderer, for benchmarks and tests
 
-    // Moves SDL's pending events into the director's queues and the application hooks.
-    // False once the user closed the window.
+    // Takes SDL's pending events, gives the game the next input (into the director's
+    // queues, or the application's hooks) and keeps the rest for the next frames. False
+    // once the user closed the window.
     bool pollEvents();
+    // Called with each input as it is given to the game, before the frame that handles it
+    // (a recorder). Null stops it.
+    void setInputObserver(std::function<void(const WindowInput&)> observer);
+    bool isFullscreen() const;
     // One 60 Hz frame: poll events, Director::mainLoop(dt), and in a window wait for the
     // frame's moment. Headless never sleeps. False once the user closed the window.
     bool step(float dt = 1.0f / 60);

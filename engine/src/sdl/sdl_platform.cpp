@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "engine/app.h"
@@ -60,15 +61,22 @@ struct Platform::Impl {
     bool audioOpen = false;
     int width = 0, height = 0;
     bool fingerDown = false;
+    Vec2 finger;  // where the finger last was inside the picture (view)
     bool background = false;
     bool quit = false;
     Uint64 nextTick = 0;
+    // Inputs taken from SDL and not yet given to the game: one goes each frame.
+    std::deque<WindowInput> pending;
+    std::function<void(const WindowInput&)> observer;
 
     bool createHeadlessGL(std::string* why);
     bool createHeadlessSoftware(std::string* why);
     bool createWindow(std::string* error);
-    void enterBackground();
-    void enterForeground();
+    void take(const SDL_Event& e);
+    void queue(WindowInput::Kind kind, Vec2 view = Vec2());
+    bool deliverNext();
+    void give(const WindowInput& in);
+    void toggleFullscreen();
     void reloadGpu();
 };
 
@@ -114,8 +122,11 @@ bool Platform::Impl::createWindow(std::string* error) {
         return false;
     }
     videoInit = true;
+    // MIVOLUNE_OFFSCREEN_WINDOW=1 accepts a window nobody sees: tests drive the window's
+    // own input path with synthetic events.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !envSet("MIVOLUNE_OFFSCREEN_WINDOW")) {
         *error = std::string("no display available (the video driver '") + driver + "' shows nothing)";
         return false;
     }
@@ -146,20 +157,146 @@ bool Platform::Impl::createWindow(std::string* error) {
     return true;
 }
 
-void Platform::Impl::enterBackground() {
-    if (background) return;
-    background = true;
-    if (fingerDown) {  // the button-up will go to another window
-        fingerDown = false;
-        Director::get().queueTouchesCancelled({Touch{0, Vec2()}});
+void Platform::Impl::queue(WindowInput::Kind kind, Vec2 view) {
+    if (kind == WindowInput::Move && !pending.empty() && pending.back().kind == WindowInput::Move) {
+        pending.back().view = view;  // only the latest of several moves in a row matters
+        return;
     }
-    if (Application* app = Application::instance()) app->didEnterBackground();
+    pending.push_back(WindowInput{kind, view});
 }
 
-void Platform::Impl::enterForeground() {
-    if (!background) return;
-    background = false;
-    if (Application* app = Application::instance()) app->willEnterForeground();
+// SDL's event into the pending inputs, or handled at once (window state, keys of the host).
+void Platform::Impl::take(const SDL_Event& e) {
+    Director& d = Director::get();
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) queue(WindowInput::Down, Vec2(float(e.button.x), float(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.state & SDL_BUTTON_LMASK) queue(WindowInput::Move, Vec2(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) queue(WindowInput::Up, Vec2(float(e.button.x), float(e.button.y)));
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const Uint16 mod = e.key.keysym.mod;
+        if (e.key.repeat) break;
+        if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
+            queue(WindowInput::Back);
+        else if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mod & KMOD_ALT)))
+            toggleFullscreen();
+        else if (k == SDLK_q && (mod & KMOD_CTRL))
+            quit = true;
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (window && e.window.windowID != SDL_GetWindowID(window)) break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            queue(WindowInput::Background);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            queue(WindowInput::Foreground);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!config.headless && e.window.data1 > 0 && e.window.data2 > 0) {
+                width = e.window.data1;
+                height = e.window.data2;
+                d.setFrameSize(Size(float(width), float(height)));
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        renderer->targetsReset();
+        reloadGpu();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        renderer->deviceReset();
+        reloadGpu();
+        break;
+    default:
+        break;
+    }
+}
+
+// Gives the game the first pending input that means something now; false when none did.
+bool Platform::Impl::deliverNext() {
+    Director& d = Director::get();
+    auto inPicture = [&](Vec2 view) {
+        Vec2 p = d.convertToGL(view);
+        Size win = d.getWinSize();
+        return p.x >= 0 && p.y >= 0 && p.x <= win.width && p.y <= win.height;
+    };
+    while (!pending.empty()) {
+        WindowInput in = pending.front();
+        pending.pop_front();
+        switch (in.kind) {
+        case WindowInput::Down:
+            if (fingerDown || !inPicture(in.view)) continue;  // a bar is no part of the screen
+            fingerDown = true;
+            finger = in.view;
+            break;
+        case WindowInput::Move:
+            if (!fingerDown || !inPicture(in.view)) continue;
+            finger = in.view;
+            break;
+        case WindowInput::Up:
+            if (!fingerDown) continue;
+            fingerDown = false;
+            if (inPicture(in.view)) finger = in.view;
+            in.view = finger;
+            break;
+        case WindowInput::Back:
+            break;
+        case WindowInput::Background:
+            if (background) continue;
+            if (fingerDown) {  // its button-up would go to another window: end it here first
+                pending.push_front(in);
+                fingerDown = false;
+                in = WindowInput{WindowInput::Up, finger};
+                break;
+            }
+            background = true;
+            break;
+        case WindowInput::Foreground:
+            if (!background) continue;
+            background = false;
+            break;
+        }
+        give(in);
+        return true;
+    }
+    return false;
+}
+
+void Platform::Impl::give(const WindowInput& in) {
+    if (observer) observer(in);
+    Director& d = Director::get();
+    Application* app = Application::instance();
+    switch (in.kind) {
+    case WindowInput::Down: d.queueTouchesBegan({Touch{0, in.view}}); break;
+    case WindowInput::Move: d.queueTouchesMoved({Touch{0, in.view}}); break;
+    case WindowInput::Up: d.queueTouchesEnded({Touch{0, in.view}}); break;
+    case WindowInput::Back: d.queueBackKey(); break;
+    case WindowInput::Background: if (app) app->didEnterBackground(); break;
+    case WindowInput::Foreground: if (app) app->willEnterForeground(); break;
+    }
+}
+
+void Platform::Impl::toggleFullscreen() {
+    if (!window) return;
+    const bool on = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        logWarning("platform: cannot %s full screen (%s)", on ? "leave" : "enter", SDL_GetError());
 }
 
 void Platform::Impl::reloadGpu() {
@@ -227,6 +364,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     Director& d = Director::get();
     d.setRenderer(m.renderer.get());
     d.setFrameSize(Size(float(m.width), float(m.height)));
+    d.setLetterboxed(!config.headless);
     TextureCache::get().setDecoder(&decodeImage);
     if (config.audio) {
         auto audio = std::make_unique<MixerAudio>();
@@ -261,6 +399,7 @@ Platform::~Platform() {
         g_current = nullptr;
         Director& d = Director::get();
         if (d.getRenderer() == m.renderer.get()) d.setRenderer(nullptr);
+        d.setLetterboxed(false);
         if (m.config.audio) Audio::get().setBackend(nullptr);
         setMessageBoxHandler(nullptr);
     }
@@ -283,68 +422,18 @@ bool Platform::inBackground() const { return impl_->background; }
 
 bool Platform::pollEvents() {
     Impl& m = *impl_;
-    Director& d = Director::get();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            m.quit = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !m.fingerDown) {
-                m.fingerDown = true;
-                d.queueTouchesBegan({Touch{0, Vec2(float(e.button.x), float(e.button.y))}});
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (m.fingerDown) d.queueTouchesMoved({Touch{0, Vec2(float(e.motion.x), float(e.motion.y))}});
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && m.fingerDown) {
-                m.fingerDown = false;
-                d.queueTouchesEnded({Touch{0, Vec2(float(e.button.x), float(e.button.y))}});
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                  e.key.keysym.sym == SDLK_AC_BACK))
-                d.queueBackKey();
-            break;
-        case SDL_WINDOWEVENT:
-            if (m.window && e.window.windowID != SDL_GetWindowID(m.window)) break;
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-                m.enterBackground();
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-                m.enterForeground();
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (!m.config.headless && e.window.data1 > 0 && e.window.data2 > 0) {
-                    m.width = e.window.data1;
-                    m.height = e.window.data2;
-                    d.setFrameSize(Size(float(m.width), float(m.height)));
-                }
-                break;
-            default:
-                break;
-            }
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-            m.renderer->targetsReset();
-            m.reloadGpu();
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            m.renderer->deviceReset();
-            m.reloadGpu();
-            break;
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&e)) m.take(e);
+    if (!m.quit) m.deliverNext();
     return !m.quit;
+}
+
+void Platform::setInputObserver(std::function<void(const WindowInput&)> observer) {
+    impl_->observer = std::move(observer);
+}
+
+bool Platform::isFullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN);
 }
 
 bool Platform::step(float dt) {

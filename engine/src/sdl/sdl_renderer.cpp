@@ -101,7 +101,10 @@ void SdlRenderer::beginNow(Color3B clear) {
     if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_);  // bars included: clearing ignores the clip
+    // Whatever lies outside the design rectangle stays out of the letterbox's bars.
+    bool whole = picture_.x == 0 && picture_.y == 0 && picture_.w == outW_ && picture_.h == outH_;
+    SDL_RenderSetClipRect(renderer_, whole ? nullptr : &picture_);
     batch_.clear();
     batchTexture_ = nullptr;
     calls_ = 0;
@@ -280,14 +283,18 @@ void SdlRenderer::endNow() {
 }
 
 void SdlRenderer::updateView() {
-    // Exact fit: design points (origin bottom-left, y up) stretched onto the output pixels
-    // (origin top-left, y down), x and y independently.
+    // Design points (origin bottom-left, y up) onto the picture's rectangle in the output
+    // pixels (origin top-left, y down): the whole output, or a letterboxed part of it.
     Size design = Director::get().getWinSize();
     view_ = Affine();
+    picture_ = SDL_Rect{0, 0, outW_, outH_};
     if (design.width <= 0 || design.height <= 0 || outW_ <= 0 || outH_ <= 0) return;
-    view_.a = float(outW_) / design.width;
-    view_.d = -float(outH_) / design.height;
-    view_.ty = float(outH_);
+    Rect pic = Director::get().pictureRect(Size(float(outW_), float(outH_)));
+    view_.a = pic.size.width / design.width;
+    view_.d = -pic.size.height / design.height;
+    view_.tx = pic.origin.x;
+    view_.ty = pic.origin.y + pic.size.height;
+    picture_ = SDL_Rect{int(pic.origin.x), int(pic.origin.y), int(pic.size.width), int(pic.size.height)};
 }
 
 Affine SdlRenderer::viewTransform() const {

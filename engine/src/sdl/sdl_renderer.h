@@ -78,6 +78,7 @@ private:
     bool software_ = false;
     bool executeAtEnd_ = true;
     Affine view_;  // design points to output pixels, made at the start of each frame
+    SDL_Rect picture_{0, 0, 0, 0};  // where the design rectangle lies in the output
     bool inFrame_ = false;
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
