@@ -202,10 +202,13 @@ TEST_F(Frame, ScaleZeroCornerSpritesTakeNoTouchEvenExactlyAtTheirPosition) {
     EXPECT_EQ(countLog("VORAND SOUND OFF"), 0);
 
     // The home button (scale 0.77) shares the settings sprite's point: it alone answers.
-    tap(Vec2(75, 950));
+    // Its scene change waits for the next frame, so the layer is still there to look at.
+    press(Vec2(75, 950));
     EXPECT_EQ(l->corner_state, 1) << "the settings touch opened the corner menu";
     EXPECT_FALSE(l->settings_busy);
+    EXPECT_TRUE(l->isTouchEnabled());
     EXPECT_EQ(countEffect("OTHER BUTTON.mp3"), 1) << "the home button's click, and no settings click";
+    release(Vec2(75, 950));
     runFor(0.2f);
     EXPECT_EQ(runningLayerName(), "level_screen");
 }
