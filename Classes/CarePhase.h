@@ -128,6 +128,7 @@ struct CareTool {
     std::vector<eng::Sprite*> layered;
     std::function<bool()> locked;
     bool tray_stays_shown = false;
+    float tray_pulse = 1;
 
     eng::Sprite* inUse() const { return held.front(); }
 };
@@ -191,6 +192,7 @@ public:
 
     // --- shared tool steps ---
     const CareTool& tool(int n) const;  // n from 1, tray order
+    const std::vector<CareTool>& toolList() const { return tools_; }
     void lockOthers(const CareTool& t);  // the other tray sprites (and maybe popup_button) locked
     void unlockAll();                    // every tray sprite at its idle opacity
     void dragLayering(const CareTool& t, int heldZ = 20);  // held at heldZ, the others at 19
@@ -344,6 +346,7 @@ void CarePhase::makeTools(const std::vector<ToolRow<P>>& rows) {
         for (eng::Sprite* P::*f : r.layered) t.layered.push_back(self.*f);
         if (r.locked) t.locked = [&self, locked = r.locked] { return locked(self); };
         t.tray_stays_shown = r.tray_stays_shown;
+        t.tray_pulse = r.tray_pulse;
         addTool(std::move(t));
     }
 }

@@ -149,6 +149,7 @@ struct ToolRow {
     // The tray sprite's idle opacity is the locked one while this holds.
     bool (*locked)(const P&) = nullptr;
     bool tray_stays_shown = false;  // the tray sprite stays visible while the tool is held
+    float tray_pulse = 1;  // the largest design scale the tray sprite pulses up to, if it pulses
 };
 
 template <class P>

@@ -16,4 +16,11 @@ eng::Scene* level1() { return level_1::scene(); }
 eng::Scene* zoomView1() { return zoom_view1::scene(); }
 eng::Scene* zoomView2() { return zoom_view2::scene(); }
 
+eng::Scene* carePhase(int n) {
+    switch (n) {
+        case 1: return level1();
+        default: return nullptr;
+    }
+}
+
 }  // namespace navigation

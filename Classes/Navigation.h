@@ -16,4 +16,7 @@ eng::Scene* level1();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier
 
+// Care phase n (1 to 4), or none for a phase this build does not have.
+eng::Scene* carePhase(int n);
+
 }  // namespace navigation

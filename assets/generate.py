@@ -4,7 +4,7 @@
     python3 assets/generate.py --out build/assets [--jobs N] [--force] [NAME ...]
 
 Writes the files under their exact names plus manifest.json (name, kind, pixel size or
-duration) and reach.json (where the finger goes to bring each tool onto its target).
+duration) and reach.json (the art's side of reaching a target: held picture sizes and working points).
 Each asset is cached under OUT/.cache with a key made from the sources that draw it, so
 only assets whose sources changed are made again. Output is deterministic.
 """

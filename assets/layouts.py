@@ -1,13 +1,29 @@
 """Scene layouts for the previews: where the game puts each picture (design points, y up).
 
 `*_use` scenes show the tools where the game leaves them on their targets, with the
-target points marked, to judge whether the pictures line up with the puppets.
+target points marked, to judge whether the pictures line up with the puppets. The trays
+and the targets come from the game's own tool tables (`mivolune --dump-tools FILE`, then
+`preview.py --tools FILE`); without them the rooms are drawn without trays and marks.
 """
+import json
+
 import registry
 import art_mom
 import art_baby
-import reach
 from preview import puppet
+
+_TOOLS = {}  # phase -> the tools of `mivolune --dump-tools`
+
+
+def load_tools(path):
+    with open(path) as f:
+        for p in json.load(f)["phases"]:
+            _TOOLS[p["phase"]] = p["tools"]
+
+
+def marks(s, phase):
+    for t in _TOOLS.get(phase, []):
+        s.mark(t["target"][0], t["target"][1])
 
 
 def child(s, parent, px, py, name, lx, ly, scale=1.0):
@@ -49,8 +65,9 @@ def select(s):
 
 
 def trays(s, phase):
-    for img, x, y, sx, sy in reach.TRAYS[phase]:
-        s.sprite(img, x, y, sx / (1.1 if phase == 3 else 1), sy / (1.1 if phase == 3 else 1))
+    for t in _TOOLS.get(phase, []):
+        r = t["tray"]
+        s.sprite(r["image"], r["x"], r["y"], r["sx"], r["sy"])
 
 
 def phase1(s):
@@ -80,9 +97,7 @@ def phase1_use(s):
         ("phase_1_number.png", 23, 60), ("phase_1_Needle.png", 23, 130)])
     s.sprite("phase_1_Blue_Tray-copy.png", 402, 212)
     s.sprite("phase_1_bld_anim3.png", 410, 215)
-    for t in reach.TOOLS:
-        if t["phase"] == 1:
-            s.mark(*t["target"])
+    marks(s, 1)
 
 
 def phase2(s):
@@ -114,9 +129,7 @@ def phase2_use(s):
     child(s, "phase_2_Display.png", 392, 931, "tFinal.png", 110, 50)
     s.sprite("phase_2_Needle_use.png", 580, 331)
     s.sprite("phase_2_Mask_use.png", 938, 550)
-    for t in reach.TOOLS:
-        if t["phase"] == 2:
-            s.mark(*t["target"])
+    marks(s, 2)
 
 
 def phase3(s):
@@ -143,9 +156,7 @@ def phase3_use(s):
         s.sprite(a, *p)
         s.sprite(b, *p)
     s.sprite("phase_3_Band_Aid.png", 40 + 388, 40 + 376)
-    for t in reach.TOOLS:
-        if t["phase"] == 3:
-            s.mark(*t["target"])
+    marks(s, 3)
 
 
 def phase3_wrap(s):
@@ -190,9 +201,7 @@ def phase4_use(s):
     child(s, "phase_2_Display.png", 382, 867, "t5.png", 100, 50)
     s.sprite("phase_3_Band_Aid.png", bx + 388, by + 376)
     s.sprite("phase_4_Tray.png", 385, 145)
-    for t in reach.TOOLS:
-        if t["phase"] == 4:
-            s.mark(*t["target"])
+    marks(s, 4)
 
 
 SCENES = {"title": title, "select": select, "phase1": phase1, "phase1_use": phase1_use, "phase2": phase2,

@@ -3,6 +3,9 @@
 
     python3 assets/preview.py OUTDIR            all previews into OUTDIR
     python3 assets/preview.py OUTDIR mom        one of: mom baby faces blink phase1 phase2 phase3 phase4 title
+    python3 assets/preview.py --tools tools.json OUTDIR ...
+                                                the rooms with their trays and target marks, from
+                                                `mivolune --dump-tools tools.json`
 
 Draws straight from the recipes (no generated files needed), in the game's design space
 (768 x 1024, y up), at the rig and scene positions the game uses.
@@ -190,10 +193,14 @@ def prev_scenes(out, which):
 
 
 def main():
-    out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
+    args = sys.argv[1:]
     import layouts
-    what = sys.argv[2:] or ["mom", "baby", "faces", "blink"] + list(layouts.SCENES)
+    if args[:1] == ["--tools"]:
+        layouts.load_tools(args[1])
+        args = args[2:]
+    out = args[0]
+    os.makedirs(out, exist_ok=True)
+    what = args[1:] or ["mom", "baby", "faces", "blink"] + list(layouts.SCENES)
     for w in what:
         if w == "mom":
             prev_mom(out)

@@ -90,7 +90,7 @@ int run(int argc, char** argv) {
     }
 
     eng::sdl::PlatformConfig config;
-    config.headless = o.headless;
+    config.headless = o.headless || !o.dump_tools.empty();
     config.width = o.width ? o.width : (o.headless ? 768 : 0);
     config.height = o.height ? o.height : (o.headless ? 1024 : 0);
     std::unique_ptr<eng::sdl::Platform> platform = eng::sdl::Platform::open(config, &error);
@@ -116,7 +116,10 @@ int run(int argc, char** argv) {
     eng::seedRandom(o.seed);
 
     int status = 0;
-    if (!o.puppet.empty()) {
+    if (!o.dump_tools.empty()) {
+        eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
+        if (!host::writeToolGeometry(o.dump_tools, &error)) status = fail(error);
+    } else if (!o.puppet.empty()) {
         eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
         status = host::runPuppetViewer(o.puppet, o.expression, o.headless, o.screenshots);
     } else {

@@ -10,7 +10,7 @@ namespace host {
 const char* usage() {
     return "usage: mivolune [--headless] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
            "                [--assets DIR] [--state FILE] [--screenshots DIR] [--lang CODE] [--window WxH]\n"
-           "                [--verbose] [--puppet mom|baby [--expression NAME]] [--help]\n"
+           "                [--verbose] [--puppet mom|baby [--expression NAME]] [--dump-tools FILE] [--help]\n"
            "\n"
            "  --headless         no window or sound device; the clock advances 1/60 s a frame\n"
            "                     without sleeping and the program ends with the script or monkey run\n"
@@ -27,6 +27,7 @@ const char* usage() {
            "                     95 % of the display), or the headless surface's (default 768x1024)\n"
            "  --verbose          print every log line, not only warnings and errors\n"
            "  --puppet P         show the puppet viewer for mom or baby (--expression NAME)\n"
+           "  --dump-tools FILE  write every care phase's tool geometry as JSON, then stop\n"
            "\n"
            "In a window: F11 or Alt+Enter toggles full screen, Ctrl+Q or closing the window quits,\n"
            "Escape or Backspace is the back key.\n";
@@ -122,6 +123,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             }
         } else if (a == "--expression") {
             if (!value(&o->expression)) return false;
+        } else if (a == "--dump-tools") {
+            if (!value(&o->dump_tools)) return false;
         } else {
             *error = "unknown option '" + a + "'";
             return false;

@@ -1,6 +1,8 @@
 // Generated assets: every name the game needs is there, every file decodes with the
 // decoders the game uses (SDL2_image, SDL2_mixer, pugixml), and the held tools are big
 // enough to reach their targets within the drag limits.
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -66,10 +68,6 @@ std::vector<std::string> RequiredNames() {
     if (!line.empty() && line[0] != '#') names.push_back(line);
   }
   return names;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // String literals in the game's code that name an asset file.
@@ -269,107 +267,89 @@ TEST_F(AssetsTest, ParticleDescriptionsParseAndNameTheirTexture) {
   EXPECT_EQ(checked, 12);
 }
 
-// ---- reach: transcribed from the game's tool rules, independent of the generator ----
+// ---- reach: the game's tool tables (mivolune --dump-tools) with the art's sizes and
+// working points (reach.json) ----
 
-struct Rule {
-  const char* image;
-  double sx, sy;          // scale of the held sprite
-  double ox, oy;          // sprite centre = finger + offset
-  double tx, ty, tw, th;  // target rectangle, lower-left corner and size
-  double xmax, ymax;      // drag limits of the finger (drop-out or cancel)
-};
-
-const double kNone = 1e9;
-
-const Rule kRules[] = {
-    {"phase_1_Stethoscope_use.png", 1, 1, -280, 0, 459, 470, 0.1, 0.1, 550, kNone},
-    {"phase_1_Glass.png", 1, 1, 0, 0, 255, 310, 5, 5, kNone, kNone},
-    {"phase_1_Cream_Bottle_use.png", 1, 1, 0, 0, 361, 398, 0.1, 0.1, kNone, kNone},
-    {"phase_1_Bionuclear_use.png", 1, 1, -40, -100, 359, 315, 1, 1, kNone, 450},
-    {"phase_1_Scanner_use.png", 1, 1, 100, -200, 519, 100, 1, 1, kNone, 600},
-    {"phase_2_Body.png", 1, 1, 0, 0, 442, 435, 0.1, 0.1, kNone, kNone},
-    {"phase_2_Wire.png", 1, 1, -200, 0, 361, 428, 0.1, 0.1, 479 - 1e-6, kNone},
-    {"phase_2_Thermometert.png", 1, 1, 0, 0, 370, 823, 0.1, 0.1, kNone, kNone},
-    // the needle tip, 220 below the finger, must still be under y 250
-    {"phase_2_Needle_use.png", 1, 1, 0, 0, 600, 291, 0.1, 0.1, kNone, 470 - 1e-6},
-    {"phase_2_Mask_use.png", 1, 1, 550, -100, 358, 730, 0.1, 0.1, kNone, kNone},
-    {"phase_3_plucker_Bottom.png", 1, 1, 0, 0, 325, 405, 1, 1, kNone, kNone},
-    {"phase_3_plucker2_Bottom.png", 1, 1, 0, 0, 495, 265, 1, 1, kNone, kNone},
-    {"phase_3_ct_Top.png", 1, 1, 0, 0, 355, 318, 1, 1, kNone, kNone},
-    {"phase_3_Band_Aid.png", 1, 1, 0, 0, 428, 415, 0.5, 0.5, kNone, kNone},
-    {"phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png", 0.7, 0.7, 0, 0, 288, 702, 0.1, 0.1, kNone, kNone},
-    {"phase_4_Glass.png", 1, 1, 0, 0, 493, 702, 0.1, 0.1, kNone, kNone},
-    {"phase_4_Tissue.png", 1.35, 1.35, 0, 0, 394, 553, 0.1, 0.1, kNone, kNone},
-    {"phase_4_Powder_Bottle.png", 0.8, 0.8, 0, 0, 394, 360, 0.1, 0.2, kNone, kNone},
-    {"phase_4_Thermometert.png", 0.8, 0.8, 0, 0, 397, 720, 0.1, 0.1, kNone, kNone},
-    {"phase_4_Band_Aid.png", 0.8, 0.8, 0, 0, 398, 319, 0.1, 0.1, kNone, kNone},
-};
-
-TEST_F(AssetsTest, EveryToolReachesItsTargetFromTheRecordedFingerPoint) {
-  std::ifstream in(kAssets / "reach.json");
-  ASSERT_TRUE(in) << "no reach.json beside the manifest";
-  const json reach = json::parse(in);
-  std::map<std::string, std::pair<double, double>> finger;
-  for (const auto& t : reach.at("tools")) {
-    finger[t.at("image").get<std::string>()] = {t.at("finger")[0].get<double>(), t.at("finger")[1].get<double>()};
-  }
-  for (const Rule& r : kRules) {
-    SCOPED_TRACE(r.image);
-    ASSERT_TRUE(finger.count(r.image)) << "no finger point recorded";
-    ASSERT_TRUE(Manifest().count(r.image));
-    const auto [fx, fy] = finger[r.image];
-    EXPECT_LE(fx, r.xmax) << "finger x " << fx << " drops or cancels the tool";
-    EXPECT_LE(fy, r.ymax) << "finger y " << fy << " drops or cancels the tool";
-    const Entry& e = Manifest().at(r.image);
-    const double w = e.width * r.sx, h = e.height * r.sy;
-    const double x0 = fx + r.ox - w / 2, y0 = fy + r.oy - h / 2;
-    // closed rectangles: touching edges count
-    EXPECT_TRUE(x0 <= r.tx + r.tw && r.tx <= x0 + w && y0 <= r.ty + r.th && r.ty <= y0 + h)
-        << "box (" << x0 << ", " << y0 << ", " << w << ", " << h << ") at finger (" << fx << ", " << fy
-        << ") misses target (" << r.tx << ", " << r.ty << ")";
-  }
+const json& ToolGeometry() {
+  static const json geometry = [] {
+    const fs::path out = fs::path(::testing::TempDir()) / ("mivolune_tools_" + std::to_string(::getpid()) + ".json");
+    const std::string cmd = std::string("'") + MIVOLUNE_HOST + "' --dump-tools '" + out.string() + "' --assets '" +
+                            kAssets.string() + "' > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return json();
+    std::ifstream in(out);
+    json j = in ? json::parse(in, nullptr, false) : json();
+    fs::remove(out);
+    return j;
+  }();
+  return geometry;
 }
 
-struct Tray {
-  const char* image;
-  double x, y, sx, sy;
-  double pulse;  // phase 3's next tool pulses up to 1.1 of its rest size
-};
+const json& ArtReach() {
+  static const json reach = [] {
+    std::ifstream in(kAssets / "reach.json");
+    return in ? json::parse(in, nullptr, false) : json();
+  }();
+  return reach;
+}
+
+double Limit(const json& v) { return v.is_number() ? v.get<double>() : 1e30; }
+
+TEST_F(AssetsTest, EveryToolReachesItsTargetByANaturalDrag) {
+  const json& geometry = ToolGeometry();
+  ASSERT_TRUE(geometry.is_object() && geometry.contains("phases")) << "mivolune --dump-tools gave nothing";
+  const json& art = ArtReach();
+  ASSERT_TRUE(art.is_object()) << "no reach.json beside the manifest";
+  int checked = 0;
+  for (const json& phase : geometry["phases"]) {
+    for (const json& t : phase["tools"]) {
+      const json& held = t["held"][0];
+      const std::string image = held["image"];
+      SCOPED_TRACE("phase " + std::to_string(phase["phase"].get<int>()) + ", " + image);
+      ASSERT_TRUE(art["working"].contains(image)) << "reach.py has no working point for it";
+      const double sx = t["drag_scale"][0], sy = t["drag_scale"][1];
+      const double w = held["w"].get<double>() * sx, h = held["h"].get<double>() * sy;
+      const double gx = t["grip"][0], gy = t["grip"][1];
+      const double tx = t["target"][0], ty = t["target"][1], tw = t["target"][2], th = t["target"][3];
+      // The finger that puts the working part on the target, unless the art names another.
+      double fx = tx - gx - art["working"][image][0].get<double>() * sx;
+      double fy = ty - gy - art["working"][image][1].get<double>() * sy;
+      if (art["finger"].contains(image)) {
+        fx = art["finger"][image][0];
+        fy = art["finger"][image][1];
+      }
+      EXPECT_LE(fx, Limit(t["range"]["xmax"])) << "finger x " << fx << " drops or cancels the tool";
+      EXPECT_LE(fy, Limit(t["range"]["ymax"])) << "finger y " << fy << " drops or cancels the tool";
+      EXPECT_TRUE(fx >= 0 && fx <= 768 && fy >= 0 && fy <= 1024) << "finger (" << fx << ", " << fy << ") off the window";
+      const double x0 = fx + gx - w / 2, y0 = fy + gy - h / 2;
+      // closed rectangles: touching edges count
+      EXPECT_TRUE(x0 <= tx + tw && tx <= x0 + w && y0 <= ty + th && ty <= y0 + h)
+          << "box (" << x0 << ", " << y0 << ", " << w << ", " << h << ") at finger (" << fx << ", " << fy
+          << ") misses target (" << tx << ", " << ty << ")";
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 5) << "phase 1's five tools at least";
+}
 
 // Tray tools at rest: big targets that never overlap, since one touch runs every tool's
 // pick-up test.
-const std::vector<std::vector<Tray>> kTrays = {
-    {{"phase_1_Stethoscop.png", 90, 180, 1, 1, 1}, {"Injection.png", 255, 180, 1, 1, 1},
-     {"phase_1_Cream_Bottle.png", 401, 180, 1, 1, 1}, {"phase_1_Bionuclear.png", 585, 168, 1, 1, 1},
-     {"phase_1_Scanner.png", 700, 175, 1.2, 1.2, 1}},
-    {{"phase_2_Blood_Pressure_Check_Machine.png", 75, 161, 0.7, 0.7, 1},
-     {"phase_2_ECG_Machine.png", 222, 143, 0.8, 0.8, 1}, {"phase_2_Thermometert.png", 348, 162, 0.6, 0.6, 1},
-     {"phase_2_Needle_panel.png", 494, 140, 0.9, 1.1, 1}, {"phase_2_Mask_panel.png", 668, 161, 0.8, 0.8, 1}},
-    {{"phase_3_Plincer_1.png", 90, 190, 1, 1, 1.1}, {"phase_3_Plincer_2.png", 250, 190, 1, 1, 1.1},
-     {"phase_3_Scissor.png", 420, 190, 1, 1, 1.1}, {"phase_3_phase_3_Bain_Aid.png", 540, 180, 1, 1, 1.1},
-     {"phase_3_panel_Towel.png", 685, 180, 1, 1, 1.1}},
-    {{"phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png", 77, 163, 0.7, 0.7, 1},
-     {"phase_4_Selected_Fruit_Final_9_0003_Tissue_Papper.png", 221, 157, 0.8, 0.8, 1},
-     {"phase_4_Selected_Fruit_Final_9_0002_Powder.png", 367, 157, 0.7, 1, 1},
-     {"phase_4_Selected_Fruit_Final_9_0001_Themometer.png", 516, 155, 0.85, 1.1, 1},
-     {"phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png", 675, 160, 0.8, 0.8, 1}},
-};
-
 TEST_F(AssetsTest, TrayToolsAreBigSeparateTargets) {
-  for (size_t p = 0; p < kTrays.size(); ++p) {
-    const auto& trays = kTrays[p];
-    for (size_t i = 0; i < trays.size(); ++i) {
-      const Tray& t = trays[i];
-      ASSERT_TRUE(Manifest().count(t.image)) << t.image;
-      const Entry& e = Manifest().at(t.image);
-      const double w = e.width * t.sx, h = e.height * t.sy;
-      EXPECT_GE(std::min(w, h), 88) << "phase " << p + 1 << ": " << t.image << " is " << w << " x " << h;
-      if (i + 1 == trays.size()) continue;
-      const Tray& n = trays[i + 1];
-      ASSERT_TRUE(Manifest().count(n.image)) << n.image;
-      const Entry& f = Manifest().at(n.image);
-      const double right = t.x + w * t.pulse / 2, left = n.x - f.width * n.sx * n.pulse / 2;
-      EXPECT_LT(right, left) << "phase " << p + 1 << ": " << t.image << " overlaps " << n.image;
+  const json& geometry = ToolGeometry();
+  ASSERT_TRUE(geometry.is_object() && geometry.contains("phases")) << "mivolune --dump-tools gave nothing";
+  for (const json& phase : geometry["phases"]) {
+    const int p = phase["phase"];
+    const json& tools = phase["tools"];
+    for (size_t i = 0; i < tools.size(); ++i) {
+      const json& t = tools[i]["tray"];
+      const double w = t["w"].get<double>() * t["sx"].get<double>(), h = t["h"].get<double>() * t["sy"].get<double>();
+      // A tray sprite that pulses grows by its pulse; its neighbour must still be clear.
+      const double pulse = tools[i]["tray_pulse"], nextPulse = i + 1 < tools.size() ? tools[i + 1]["tray_pulse"].get<double>() : 1;
+      EXPECT_GE(std::min(w, h), 88) << "phase " << p << ": " << t["image"] << " is " << w << " x " << h;
+      if (i + 1 == tools.size()) continue;
+      const json& n = tools[i + 1]["tray"];
+      const double right = t["x"].get<double>() + w * pulse / 2;
+      const double left = n["x"].get<double>() - n["w"].get<double>() * n["sx"].get<double>() * nextPulse / 2;
+      EXPECT_LT(right, left) << "phase " << p << ": " << t["image"] << " overlaps " << n["image"];
     }
   }
 }
