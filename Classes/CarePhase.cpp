@@ -390,12 +390,17 @@ void CarePhase::gazeStop() {
     }
 }
 
-void CarePhase::onTouchesBegan(const TouchSet& touches) {
-    if (!takeTouch(touches)) return;
+bool CarePhase::readTouch(const TouchSet& touches, const char* called) {
+    if (!takeTouch(touches)) return false;
     gazeStart();
     if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
-    log("called began");
+    log("%s", called);
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    return true;
+}
+
+void CarePhase::onTouchesBegan(const TouchSet& touches) {
+    if (!readTouch(touches, "called began")) return;
 
     // Each test is independent: one touch may satisfy several.
     if (inside(popup_button, touch_point) && popup_button->getOpacity() == def.popup_open_opacity &&
@@ -408,11 +413,7 @@ void CarePhase::onTouchesBegan(const TouchSet& touches) {
 }
 
 void CarePhase::onTouchesMoved(const TouchSet& touches) {
-    if (!takeTouch(touches)) return;
-    gazeStart();
-    if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
-    log("called Moved");
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    if (!readTouch(touches, "called Moved")) return;
     toolsTouchMoved();
 }
 

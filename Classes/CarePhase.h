@@ -296,6 +296,9 @@ protected:
     // Reads the first touch into touch_point (layer space); false when there is none or
     // the layer cannot take it.
     bool takeTouch(const eng::TouchSet& touches);
+    // takeTouch, then the gaze, the tall phone's correction and the two log lines of a
+    // touch began or moved.
+    bool readTouch(const eng::TouchSet& touches, const char* called);
     bool hideRestoreActive() const { return !(def.has_level_complete && level_complete); }
 
 private:

@@ -73,3 +73,38 @@ public:
         rest_right_eye_white, rest_left_eyeball, rest_right_eyeball, rest_left_eyelid,
         rest_right_eyelid, rest_nose, rest_mouth;
 };
+
+// The operations written once for both puppets (PuppetRig.cpp), over the puppet's own
+// class P, which adds its parts and its constants (puppet_rig::traitsOf).
+template <class P>
+class PuppetOf : public Puppet {
+public:
+    static P* create();
+    bool init() override;
+
+    void onTouchesBegan(const eng::TouchSet& touches) override;
+    void onTouchesMoved(const eng::TouchSet& touches) override;
+    void onTouchesEnded(const eng::TouchSet& touches) override;
+
+    void NormalExpression() override;
+    void HappyExpression() override;
+    void SadExpression() override;
+    void tiredExpression() override;
+    void LeftEyeExpression() override;
+    void RightEyeExpression() override;
+    void BlinkingEyeExpression() override;
+    void NackExpression_L() override;
+    void NackExpression_R() override;
+    void EyeBlink() override;
+    void Ease_Happy() override;
+    void HurtExpression() override;
+    void SkewExpression() override;
+    void RandomExpression() override;
+
+    void Character_Breathing() override;
+    void fun_eyeRotateInit() override;
+    void fun_eyeRotateStop() override;
+    void fun_faceRotateStart(eng::Vec2 p) override;
+    void fun_faceRotateStop() override;
+};
+

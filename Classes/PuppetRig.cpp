@@ -17,6 +17,14 @@
 
 using namespace eng;
 
+namespace {
+// The puppet as its own class, from inside PuppetOf<P>.
+template <class P>
+P& self(PuppetOf<P>& p) {
+    return static_cast<P&>(p);
+}
+}  // namespace
+
 namespace puppet_rig {
 namespace {
 
@@ -644,36 +652,57 @@ void fun_faceRotateStop(P& p) {
 }  // namespace
 }  // namespace puppet_rig
 
-// Both puppets' members forward to the shared templates above.
-#define PUPPET_RIG_MEMBERS(P)                                                              \
-    P* P::create() { return initOrRelease(new (std::nothrow) P()); }                       \
-    bool P::init() { return eng::Layer::init() && puppet_rig::build(*this); }              \
-    void P::onTouchesBegan(const eng::TouchSet& t) { puppet_rig::storeTouch(*this, t); }   \
-    void P::onTouchesMoved(const eng::TouchSet& t) { puppet_rig::storeTouch(*this, t); }   \
-    void P::onTouchesEnded(const eng::TouchSet& t) {                                       \
-        fun_eyeRotateStop();                                                               \
-        fun_faceRotateStop();                                                              \
-        puppet_rig::storeTouch(*this, t);                                                  \
-    }                                                                                      \
-    void P::NormalExpression() { puppet_rig::NormalExpression(*this); }                    \
-    void P::HappyExpression() { puppet_rig::HappyExpression(*this); }                      \
-    void P::SadExpression() { puppet_rig::SadExpression(*this); }                          \
-    void P::tiredExpression() { puppet_rig::tiredExpression(*this); }                      \
-    void P::LeftEyeExpression() { puppet_rig::LeftEyeExpression(*this); }                  \
-    void P::RightEyeExpression() { puppet_rig::RightEyeExpression(*this); }                \
-    void P::BlinkingEyeExpression() { puppet_rig::BlinkingEyeExpression(*this); }          \
-    void P::NackExpression_L() { puppet_rig::NackExpression_L(*this); }                    \
-    void P::NackExpression_R() { puppet_rig::NackExpression_R(*this); }                    \
-    void P::EyeBlink() { puppet_rig::EyeBlink(*this); }                                    \
-    void P::Ease_Happy() { puppet_rig::Ease_Happy(*this); }                                \
-    void P::HurtExpression() { puppet_rig::HurtExpression(*this); }                        \
-    void P::SkewExpression() { puppet_rig::SkewExpression(*this); }                        \
-    void P::RandomExpression() { puppet_rig::RandomExpression(*this); }                    \
-    void P::Character_Breathing() { puppet_rig::Character_Breathing(*this); }              \
-    void P::fun_eyeRotateInit() { puppet_rig::fun_eyeRotateInit(*this); }                  \
-    void P::fun_eyeRotateStop() { puppet_rig::fun_eyeRotateStop(*this); }                  \
-    void P::fun_faceRotateStart(eng::Vec2 p) { puppet_rig::fun_faceRotateStart(*this, p); } \
-    void P::fun_faceRotateStop() { puppet_rig::fun_faceRotateStop(*this); }
+// Both puppets' operations forward to the shared templates above.
+template <class P>
+P* PuppetOf<P>::create() {
+    return initOrRelease(new (std::nothrow) P());
+}
+template <class P>
+bool PuppetOf<P>::init() {
+    return eng::Layer::init() && puppet_rig::build(self(*this));
+}
+template <class P>
+void PuppetOf<P>::onTouchesBegan(const eng::TouchSet& t) {
+    puppet_rig::storeTouch(self(*this), t);
+}
+template <class P>
+void PuppetOf<P>::onTouchesMoved(const eng::TouchSet& t) {
+    puppet_rig::storeTouch(self(*this), t);
+}
+template <class P>
+void PuppetOf<P>::onTouchesEnded(const eng::TouchSet& t) {
+    fun_eyeRotateStop();
+    fun_faceRotateStop();
+    puppet_rig::storeTouch(self(*this), t);
+}
 
-PUPPET_RIG_MEMBERS(mom_character)
-PUPPET_RIG_MEMBERS(baby_character)
+#define PUPPET_OPERATION(op) \
+    template <class P>       \
+    void PuppetOf<P>::op() { puppet_rig::op(self(*this)); }
+PUPPET_OPERATION(NormalExpression)
+PUPPET_OPERATION(HappyExpression)
+PUPPET_OPERATION(SadExpression)
+PUPPET_OPERATION(tiredExpression)
+PUPPET_OPERATION(LeftEyeExpression)
+PUPPET_OPERATION(RightEyeExpression)
+PUPPET_OPERATION(BlinkingEyeExpression)
+PUPPET_OPERATION(NackExpression_L)
+PUPPET_OPERATION(NackExpression_R)
+PUPPET_OPERATION(EyeBlink)
+PUPPET_OPERATION(Ease_Happy)
+PUPPET_OPERATION(HurtExpression)
+PUPPET_OPERATION(SkewExpression)
+PUPPET_OPERATION(RandomExpression)
+PUPPET_OPERATION(Character_Breathing)
+PUPPET_OPERATION(fun_eyeRotateInit)
+PUPPET_OPERATION(fun_eyeRotateStop)
+PUPPET_OPERATION(fun_faceRotateStop)
+#undef PUPPET_OPERATION
+
+template <class P>
+void PuppetOf<P>::fun_faceRotateStart(eng::Vec2 p) {
+    puppet_rig::fun_faceRotateStart(self(*this), p);
+}
+
+template class PuppetOf<mom_character>;
+template class PuppetOf<baby_character>;
