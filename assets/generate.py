@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Generates every image, sound and particle description of the game into one folder.
 
-    python3 assets/generate.py --out build/assets [--jobs N] [--force] [NAME ...]
+    python3 assets/generate.py --out build/assets [--jobs N] [--force] [--scale S] [--no-sounds] [NAME ...]
 
-Writes the files under their exact names plus manifest.json (name, kind, pixel size or
-duration) and reach.json (the art's side of reaching a target: held picture sizes and working points).
+Writes the files under their exact names plus manifest.json (name, kind, size in points and
+content scale, or duration) and reach.json (the art's side of reaching a target: held
+picture sizes and working points). Images are drawn at CONTENT_SCALE pixels per point,
+sharp on today's screens; the engine reads each image's "scale" from the manifest, so sizes
+in points never change.
 Each asset is cached under OUT/.cache with a key made from the sources that draw it, so
 only assets whose sources changed are made again. Output is deterministic.
 """
@@ -41,15 +44,20 @@ import reach     # noqa: E402
 # Bump when the way files are written changes (not the drawings): invalidates every cache.
 PIPELINE_VERSION = "3"
 
+# Pixels per design point of every generated image.
+CONTENT_SCALE = 2
+
 
 def _read(path):
     with open(path, "rb") as f:
         return f.read()
 
 
-def recipe_key(r):
+def recipe_key(r, scale):
     h = hashlib.sha256()
     h.update(PIPELINE_VERSION.encode())
+    if r.kind in ("image", "jpeg"):
+        h.update(b"scale %d" % scale)
     h.update(_read(os.path.join(SRC, "registry.py")))
     mod = sys.modules[r.module]
     h.update(_read(mod.__file__))
@@ -67,7 +75,7 @@ def cache_path(out, name):
 
 
 def make_one(args):
-    name, out = args
+    name, out, scale = args
     r = registry.RECIPES[name]
     t0 = time.time()
     path = os.path.join(out, name)
@@ -75,18 +83,17 @@ def make_one(args):
     entry = {"name": name}
     if r.kind in ("image", "jpeg"):
         from style import Canvas
-        cv = Canvas(r.w, r.h)
+        cv = Canvas(r.w, r.h, scale)
         r.func(cv, **r.kw)
         if r.kind == "image":
             import pngwrite
             pngwrite.save(cv.surface, tmp)
-            entry.update(kind="image", width=r.w, height=r.h)
         else:
             png = tmp + ".png"
             cv.save(png)
             subprocess.run(["convert", png, "-strip", "-quality", "92", "jpeg:" + tmp], check=True)
             os.unlink(png)
-            entry.update(kind="image", width=r.w, height=r.h)
+        entry.update(kind="image", width=r.w, height=r.h, scale=scale)
     elif r.kind == "sound":
         work = tempfile.mkdtemp(prefix="mivolune-snd-")
         try:
@@ -112,6 +119,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
     ap.add_argument("--force", action="store_true", help="ignore the cache")
     ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("--scale", type=int, default=CONTENT_SCALE, help="pixels per point of the images")
+    ap.add_argument("--no-sounds", action="store_true", help="images and particle descriptions only")
     ap.add_argument("names", nargs="*", help="only these assets")
     a = ap.parse_args()
 
@@ -125,9 +134,11 @@ def main():
         sys.exit("generate.py: no recipe for: " + ", ".join(missing))
 
     names = sorted(registry.RECIPES) if not a.names else a.names
+    if a.no_sounds:
+        names = [n for n in names if registry.RECIPES[n].kind != "sound"]
     entries, todo, keys = {}, [], {}
     for n in sorted(registry.RECIPES):
-        keys[n] = recipe_key(registry.RECIPES[n])
+        keys[n] = recipe_key(registry.RECIPES[n], a.scale)
     for n in names:
         cp = cache_path(out, n)
         if not a.force and os.path.exists(cp) and os.path.exists(os.path.join(out, n)):
@@ -156,7 +167,7 @@ def main():
     if total:
         with multiprocessing.Pool(min(jobs, total)) as pool:
             done = 0
-            for res in pool.imap_unordered(_safe_make, [(n, out) for n in todo]):
+            for res in pool.imap_unordered(_safe_make, [(n, out, a.scale) for n in todo]):
                 done += 1
                 name, entry, dt, err = res
                 if err:
@@ -179,11 +190,11 @@ def main():
             before = set(json.load(open(listing, encoding="utf-8")))
         except (OSError, ValueError):
             before = set()
-        for f in sorted(before - set(registry.RECIPES)):
+        for f in sorted(before - set(names)):
             p = os.path.join(out, f)
             if os.path.isfile(p):
                 os.unlink(p)
-        _write_json(listing, sorted(registry.RECIPES))
+        _write_json(listing, sorted(names))
         manifest = {"assets": [entries[n] for n in sorted(entries)]}
         _write_json(os.path.join(out, "manifest.json"), manifest)
         _write_json(os.path.join(out, "reach.json"), reach.table())

@@ -1,7 +1,8 @@
 """Shared palette and drawing helpers: every picture in the game is drawn with these,
 so the whole game keeps one flat, rounded, outlined look.
 
-Coordinates are cairo's (origin top-left, y down), one image pixel = one design point.
+Coordinates are cairo's (origin top-left, y down) in design points; a canvas made at a
+content scale has that many pixels per point, so every picture draws the same at any scale.
 """
 import math
 
@@ -65,12 +66,15 @@ def darker(c, t=0.25):
 
 
 class Canvas:
-    """An ARGB image of w x h points with a cairo context."""
+    """An ARGB image of w x h points, `scale` pixels per point, with a cairo context that
+    draws in points."""
 
-    def __init__(self, w, h):
+    def __init__(self, w, h, scale=1):
         self.w, self.h = int(w), int(h)
-        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.w, self.h)
+        self.scale = scale
+        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.w * scale, self.h * scale)
         self.ctx = cairo.Context(self.surface)
+        self.ctx.scale(scale, scale)
         self.ctx.set_line_join(cairo.LINE_JOIN_ROUND)
         self.ctx.set_line_cap(cairo.LINE_CAP_ROUND)
 

@@ -85,9 +85,17 @@ bool checkName(const std::string& name, std::string* why) {
     return true;
 }
 
+unsigned& sourceCount() {
+    static unsigned n = 0;
+    return n;
+}
+
 void setSource(std::unique_ptr<AssetSource> source) {
     current() = source ? std::move(source) : std::make_unique<FolderAssets>(".");
+    ++sourceCount();
 }
+
+unsigned generation() { return sourceCount(); }
 
 AssetSource& source() { return *current(); }
 

@@ -36,7 +36,8 @@ void Sprite::setTextureRect(const Rect& r) {
 void Sprite::draw(Renderer& renderer, const Affine& world) {
     Texture* tex = texture_.get();
     if (!tex || getOpacity() == 0) return;
-    const float iw = float(tex->pixelWidth()), ih = float(tex->pixelHeight());
+    const Size image = tex->contentSize();  // points: the rectangle is in points too
+    const float iw = image.width, ih = image.height;
     if (iw <= 0 || ih <= 0) return;
 
     // Clip the shown rectangle to the image: texture coordinates outside [0, 1] are

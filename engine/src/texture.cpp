@@ -1,7 +1,10 @@
 #include "engine/texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/director.h"
@@ -46,11 +49,12 @@ void upload(Texture* t) {
 }  // namespace
 
 Texture* TextureBackend::createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
-                                 bool placeholder) {
+                                 bool placeholder, float scale) {
     Texture* t = new Texture();
     t->file_ = file;
     t->width_ = w > 0 ? w : 0;
     t->height_ = h > 0 ? h : 0;
+    t->scale_ = scale > 0 && std::isfinite(scale) ? scale : 1.f;
     t->placeholder_ = placeholder;
     size_t n = size_t(t->width_) * size_t(t->height_) * 4;
     if (rgba && n) t->pixels_.assign(rgba, rgba + n);
@@ -74,6 +78,48 @@ TextureCache& TextureCache::get() {
     return *c;
 }
 
+namespace {
+constexpr float kMaxContentScale = 8;  // more pixels per point than any screen shows
+
+// Image name -> pixels per point, from the "scale" of each image entry of the manifest.
+std::map<std::string, float> readContentScales() {
+    std::map<std::string, float> scales;
+    const std::string path = "manifest.json";
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!assets::exists(path) || !assets::read(path, &bytes, &why)) return scales;  // one pixel per point
+    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const auto list = j.is_object() ? j.find("assets") : j.end();
+    if (j.is_discarded() || list == j.end() || !list->is_array()) {
+        logWarning("texture: '%s' is not an asset manifest; images are drawn at one pixel per point",
+                   assets::describe(path).c_str());
+        return scales;
+    }
+    for (const auto& a : *list) {
+        if (!a.is_object()) continue;
+        auto name = a.find("name"), scale = a.find("scale");
+        if (name == a.end() || scale == a.end() || !name->is_string() || !scale->is_number()) continue;
+        const float s = scale->get<float>();
+        if (!(s >= 1 && s <= kMaxContentScale)) {
+            logWarning("texture: '%s' gives '%s' a scale of %g; drawing it at one pixel per point",
+                       assets::describe(path).c_str(), name->get<std::string>().c_str(), double(s));
+            continue;
+        }
+        scales[name->get<std::string>()] = s;
+    }
+    return scales;
+}
+}  // namespace
+
+float TextureCache::contentScaleOf(const std::string& file) {
+    if (scalesGeneration_ != assets::generation()) {
+        scales_ = readContentScales();
+        scalesGeneration_ = assets::generation();
+    }
+    auto it = scales_.find(file);
+    return it == scales_.end() ? 1.f : it->second;
+}
+
 Texture* TextureCache::addImage(const std::string& file) {
     auto it = entries_.find(file);
     if (it != entries_.end()) return it->second.get();
@@ -94,7 +140,7 @@ Texture* TextureCache::addImage(const std::string& file) {
 
     Texture* t;
     if (ok) {
-        t = TextureBackend::createFromRGBA(file, w, h, px.data(), false);
+        t = TextureBackend::createFromRGBA(file, w, h, px.data(), false, contentScaleOf(file));
     } else {
         if (reportedFiles().insert(file).second)
             logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(),

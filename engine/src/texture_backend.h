@@ -9,9 +9,10 @@
 namespace eng {
 
 struct TextureBackend {
-    // A new texture (autoreleased) holding a copy of w x h RGBA8 pixels.
+    // A new texture (autoreleased) holding a copy of w x h RGBA8 pixels, drawn at
+    // `scale` pixels per point.
     static Texture* createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
-                                   bool placeholder);
+                                   bool placeholder, float scale = 1);
     static const std::vector<unsigned char>& pixels(const Texture& t) { return t.pixels_; }
     // Owned by the render backend; null until it uploads the texture.
     static void* handle(const Texture& t) { return t.handle_; }

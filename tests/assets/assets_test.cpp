@@ -33,7 +33,8 @@ const fs::path kSource = MIVOLUNE_SOURCE_DIR;
 
 struct Entry {
   std::string kind;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // points
+  int scale = 0;              // pixels per point
   double duration = 0;
   bool loop = false;
   std::string role;
@@ -50,6 +51,7 @@ const std::map<std::string, Entry>& Manifest() {
       e.kind = a.at("kind").get<std::string>();
       e.width = a.value("width", 0);
       e.height = a.value("height", 0);
+      e.scale = a.value("scale", 0);
       e.duration = a.value("duration", 0.0);
       e.loop = a.value("loop", false);
       e.role = a.value("role", "");
@@ -138,8 +140,9 @@ TEST_F(AssetsTest, ImagesDecodeAtTheirManifestSize) {
     if (e.kind != "image") continue;
     SDL_Surface* s = IMG_Load((kAssets / name).c_str());
     ASSERT_NE(s, nullptr) << name << ": " << IMG_GetError();
-    EXPECT_EQ(s->w, e.width) << name;
-    EXPECT_EQ(s->h, e.height) << name;
+    EXPECT_EQ(e.scale, 2) << name << " is not drawn at two pixels per point";
+    EXPECT_EQ(s->w, e.width * e.scale) << name;
+    EXPECT_EQ(s->h, e.height * e.scale) << name;
     SDL_FreeSurface(s);
     ++checked;
   }

@@ -19,6 +19,11 @@ import unittest
 
 ASSETS, SOURCE = sys.argv[1], sys.argv[2]
 MANIFEST = {a["name"]: a for a in json.load(open(os.path.join(ASSETS, "manifest.json"), encoding="utf-8"))["assets"]}
+SCALE = 2  # pixels per point of every image: sharp on today's phones and tablets
+
+
+def pixel_size(a):
+    return a["width"] * a["scale"], a["height"] * a["scale"]
 
 
 def sox_stat(path):
@@ -68,7 +73,8 @@ class Decoding(unittest.TestCase):
             else:
                 r = subprocess.run(["identify", "-format", "%w %h", p], stdout=subprocess.PIPE, check=True)
                 size = tuple(int(v) for v in r.stdout.split())
-            self.assertEqual(size, (a["width"], a["height"]), n)
+            self.assertEqual(a["scale"], SCALE, n)
+            self.assertEqual(size, pixel_size(a), n)
 
     def test_sounds_decode_and_never_clip(self):
         for n, a in MANIFEST.items():
@@ -106,7 +112,7 @@ class EdgeColour(unittest.TestCase):
                                  ["-depth", "8", "rgba:-"], stdout=subprocess.PIPE, check=True).stdout
             at = 0
             for n, a in batch:
-                w, h = a["width"], a["height"]
+                w, h = pixel_size(a)
                 px = np.frombuffer(raw, np.uint8, w * h * 4, at).reshape(h, w, 4).astype(np.int32)
                 at += w * h * 4
                 if px[..., 3].all():
@@ -145,9 +151,10 @@ class Magnifier(unittest.TestCase):
         c = cairo.Context(out)
         for name, dx, sx in (("Magnifying-Glass.png", -13, stretch), ("black-bg(1).png", -5, 1.0)):
             img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, name))
+            k = 1 / MANIFEST[name]["scale"]  # drawn in points, as the game does
             c.save()
             c.translate(w / 2 + dx, h / 2)
-            c.scale(sx, 1)
+            c.scale(sx * k, k)
             c.set_source_surface(img, -img.get_width() / 2, -img.get_height() / 2)
             c.paint()
             c.restore()
@@ -194,11 +201,12 @@ class Placement(unittest.TestCase):
     def test_panel_circles_lie_under_the_ticks(self):
         import cairo
         img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, "phase_3_phase_3_bg.png"))
+        k = MANIFEST["phase_3_phase_3_bg.png"]["scale"]
         w, h, data = img.get_width(), img.get_height(), img.get_data()
         tick = MANIFEST["Right-butten (2).png"]["width"]
         for up in (260, 120, -10, -150, -290):  # the ticks: 105 right of the panel's centre
             for dx, dy in ((0, 0), (tick * 0.35, 0), (-tick * 0.35, 0), (0, tick * 0.35), (0, -tick * 0.35)):
-                x, y = int(w / 2 + 105 + dx), int(h / 2 - up + dy)
+                x, y = int(w / 2 + k * (105 + dx)), int(h / 2 + k * (-up + dy))
                 b, g, r, a = data[y * img.get_stride() + 4 * x: y * img.get_stride() + 4 * x + 4]
                 self.assertTrue(min(r, g, b) > 240 and a == 255, "no white circle at tick %d (%d, %d)" % (up, x, y))
 

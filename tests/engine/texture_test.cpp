@@ -80,13 +80,13 @@ TEST_F(Textures, MissingOrUndecodableImageIsACheckerWithOneLogLine) {
     }
 }
 
-TEST_F(Textures, SubRectangleIsClippedToTheImage) {
+// The rectangle is in image points, whatever the image's pixels per point: a 128 x 64
+// pixel image drawn at scale 2 is the same 64 x 32 sheet as a 64 x 32 one at scale 1.
+TEST_F(Textures, SubRectangleIsClippedToTheImageInPoints) {
     png("sheet.png", 64, 32);
-    eng::Sprite* s = eng::Sprite::create("sheet.png");
-    s->setAnchorPoint(eng::Vec2(0, 0));
-    s->setPosition(0, 0);
-    rec.view = eng::Affine();  // identity: vertices in node space, y up
-
+    png("sheet@2.png", 128, 64);
+    file("manifest.json", R"({"assets": [{"name": "sheet@2.png", "kind": "image", "width": 64,
+                                          "height": 32, "scale": 2}]})");
     struct Case {
         const char* what;
         Rect rect;
@@ -97,30 +97,73 @@ TEST_F(Textures, SubRectangleIsClippedToTheImage) {
         {"hanging off the right and top", Rect(48, -8, 32, 24), 0, 0, 16, 16, 0.75f, 0, 1, 0.5f},
         {"hanging off the left and bottom", Rect(-10, 20, 20, 20), 10, 8, 20, 20, 0, 0.625f, 10 / 64.f, 1},
     };
-    for (const Case& c : cases) {
-        s->setTextureRect(c.rect);
-        EXPECT_EQ(s->getContentSize(), c.rect.size) << c.what;
-        auto v = drawOne(s);
-        ASSERT_EQ(v.size(), 6u) << c.what;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        float u0 = 9, v0 = 9, u1 = -9, v1 = -9;
-        for (auto& p : v) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-            u0 = std::min(u0, p.u), u1 = std::max(u1, p.u), v0 = std::min(v0, p.v), v1 = std::max(v1, p.v);
+    rec.view = eng::Affine();  // identity: vertices in node space, y up
+    for (const char* image : {"sheet.png", "sheet@2.png"}) {
+        SCOPED_TRACE(image);
+        eng::Sprite* s = eng::Sprite::create(image);
+        EXPECT_EQ(s->getContentSize(), eng::Size(64, 32)) << "points, not pixels";
+        s->setAnchorPoint(eng::Vec2(0, 0));
+        s->setPosition(0, 0);
+        for (const Case& c : cases) {
+            s->setTextureRect(c.rect);
+            EXPECT_EQ(s->getContentSize(), c.rect.size) << c.what;
+            EXPECT_EQ(s->getBoundingBox().size, c.rect.size) << c.what;
+            auto v = drawOne(s);
+            ASSERT_EQ(v.size(), 6u) << c.what;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            float u0 = 9, v0 = 9, u1 = -9, v1 = -9;
+            for (auto& p : v) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                u0 = std::min(u0, p.u), u1 = std::max(u1, p.u), v0 = std::min(v0, p.v), v1 = std::max(v1, p.v);
+            }
+            EXPECT_NEAR(x0, c.x0, 1e-4) << c.what;
+            EXPECT_NEAR(y0, c.y0, 1e-4) << c.what;
+            EXPECT_NEAR(x1, c.x1, 1e-4) << c.what;
+            EXPECT_NEAR(y1, c.y1, 1e-4) << c.what;
+            EXPECT_NEAR(u0, c.u0, 1e-6) << c.what;
+            EXPECT_NEAR(v0, c.v0, 1e-6) << c.what;
+            EXPECT_NEAR(u1, c.u1, 1e-6) << c.what;
+            EXPECT_NEAR(v1, c.v1, 1e-6) << c.what;
         }
-        EXPECT_NEAR(x0, c.x0, 1e-4) << c.what;
-        EXPECT_NEAR(y0, c.y0, 1e-4) << c.what;
-        EXPECT_NEAR(x1, c.x1, 1e-4) << c.what;
-        EXPECT_NEAR(y1, c.y1, 1e-4) << c.what;
-        EXPECT_NEAR(u0, c.u0, 1e-6) << c.what;
-        EXPECT_NEAR(v0, c.v0, 1e-6) << c.what;
-        EXPECT_NEAR(u1, c.u1, 1e-6) << c.what;
-        EXPECT_NEAR(v1, c.v1, 1e-6) << c.what;
+        s->setTextureRect(Rect(100, 0, 10, 10));
+        EXPECT_TRUE(drawOne(s).empty()) << "wholly outside: nothing drawn";
+        s->setTexture(image);
+        EXPECT_EQ(s->getTextureRect().size, eng::Size(64, 32)) << "a new image resets the rectangle";
     }
-    s->setTextureRect(Rect(100, 0, 10, 10));
-    EXPECT_TRUE(drawOne(s).empty()) << "wholly outside: nothing drawn";
-    s->setTexture("sheet.png");
-    EXPECT_EQ(s->getTextureRect().size, eng::Size(64, 32)) << "a new image resets the rectangle";
+}
+
+TEST_F(Textures, ContentScaleComesFromTheManifestAndOnlyASaneOne) {
+    png("big.png", 40, 20);
+    struct Case {
+        const char* what;
+        std::string manifest;
+        eng::Size points;
+        bool logs;
+    } cases[] = {
+        {"no manifest", "", eng::Size(40, 20), false},
+        {"listed at 2", R"({"assets": [{"name": "big.png", "kind": "image", "scale": 2}]})", eng::Size(20, 10),
+         false},
+        {"not listed", R"({"assets": [{"name": "other.png", "kind": "image", "scale": 2}]})", eng::Size(40, 20),
+         false},
+        {"scale 0", R"({"assets": [{"name": "big.png", "kind": "image", "scale": 0}]})", eng::Size(40, 20), true},
+        {"scale 1e9", R"({"assets": [{"name": "big.png", "kind": "image", "scale": 1e9}]})", eng::Size(40, 20),
+         true},
+        {"scale as text", R"({"assets": [{"name": "big.png", "kind": "image", "scale": "2"}]})",
+         eng::Size(40, 20), false},
+        {"not JSON", "{\"assets\": [", eng::Size(40, 20), true},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove(dir_ / "manifest.json", ec);
+        if (!c.manifest.empty()) file("manifest.json", c.manifest);
+        eng::TextureCache::get().purge();
+        eng::assets::setFolder(dir_.string());
+        eng::clearLog();
+        eng::Sprite* s = eng::Sprite::create("big.png");
+        EXPECT_EQ(s->getContentSize(), c.points) << c.what;
+        EXPECT_EQ(s->getTexture()->pixelWidth(), 40) << c.what << ": the pixels stay as decoded";
+        EXPECT_EQ(countLog("manifest.json"), c.logs ? 1 : 0) << c.what;
+    }
 }
 
 TEST_F(Textures, FlipTintOpacityAndVisibility) {

@@ -46,6 +46,8 @@ bool checkName(const std::string& name, std::string* why);
 // The source every read goes to (initially the folder "."). Null restores that default.
 void setSource(std::unique_ptr<AssetSource> source);
 AssetSource& source();
+// Counts the sources set so far: what is cached from one source knows when it is replaced.
+unsigned generation();
 // Shorthand for setSource(FolderAssets(folder)).
 void setFolder(const std::string& folder);
 

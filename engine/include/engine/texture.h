@@ -5,6 +5,11 @@
 // for a file loads it again. Files are read through the asset source (engine/assets.h). A
 // missing, refused or undecodable image gives a 64 x 64 magenta-and-white checker texture
 // and one log line per file name.
+//
+// Sizes are in points. An image drawn for sharp screens carries more pixels than points:
+// its content scale (pixels per point) comes from the asset source's "manifest.json",
+// whose image entries may say "scale": 2. Images it does not list, and every image of a
+// source without a manifest, have one pixel per point.
 #pragma once
 #include <functional>
 #include <map>
@@ -20,7 +25,8 @@ class Texture : public Ref {
 public:
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
-    Size contentSize() const { return Size(float(width_), float(height_)); }  // 1 px = 1 point
+    float contentScale() const { return scale_; }  // pixels per point
+    Size contentSize() const { return Size(width_ / scale_, height_ / scale_); }  // points
     const std::string& file() const { return file_; }
     bool isPlaceholder() const { return placeholder_; }
 
@@ -32,6 +38,7 @@ private:
     Texture() = default;
     std::string file_;
     int width_ = 0, height_ = 0;
+    float scale_ = 1;
     bool placeholder_ = false;
     std::vector<unsigned char> pixels_;
     void* handle_ = nullptr;
@@ -46,6 +53,10 @@ public:
     int loadCount() const { return loads_; }  // decodes so far, for tests
     bool contains(const std::string& file) const;
 
+    // Pixels per point of the image, from the manifest of the current asset source (read
+    // again whenever the source changes, at the next image load).
+    float contentScaleOf(const std::string& file);
+
     // Surface loss: drop and rebuild every GPU copy of live textures.
     void reloadAll();
 
@@ -57,6 +68,8 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture>> entries_;
+    std::map<std::string, float> scales_;  // image -> pixels per point, from the manifest
+    unsigned scalesGeneration_ = ~0u;     // the asset source they were read from
     int loads_ = 0;
     Decoder decoder_;
 };
