@@ -108,19 +108,60 @@ def finish(wav, mp3, work, role, loop=False, fade=0.004, peak=None):
 # ---- speech ------------------------------------------------------------------------
 
 FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
+HTS_VOICE_FILE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
 
 
-def speak(text, wav, work):
-    """Festival's HTS female voice; espeak-ng when festival or the voice is missing."""
+def young_voice(path, f0_ratio, alpha):
+    """Writes a copy of the HTS voice that speaks higher and younger.
+
+    Pitch-shifting the finished speech (sox pitch) raises its formants with it, and a
+    recogniser, like a child, no longer makes out the words. The voice model instead is
+    changed at its source: every log-F0 mean is raised by log(f0_ratio), so the melody
+    goes up and the vocal tract stays, and the spectral warping constant alpha is raised a
+    little, which shortens the tract as a child's is shorter.
+    """
+    import math
+    import struct
+    with open(HTS_VOICE_FILE, "rb") as f:
+        data = f.read()
+    start = data.index(b"[DATA]\n") + len(b"[DATA]\n")
+    head, body = data[:start].decode("ascii"), bytearray(data[start:])
+    fields = dict(l.split(":", 1) for l in head.splitlines() if ":" in l)
+    first, last = (int(v) for v in fields["STREAM_PDF[LF0]"].split("-"))
+    states = int(fields["NUM_STATES"])
+    # per pdf: means and variances of each window, then the voiced weight (MSD stream)
+    per_pdf = int(fields["VECTOR_LENGTH[LF0]"]) * int(fields["NUM_WINDOWS[LF0]"]) * 2 + 1
+    counts = struct.unpack_from("<%di" % states, body, first)
+    at = first + 4 * states
+    if at + sum(counts) * per_pdf * 4 != last + 1:
+        raise RuntimeError("%s: unexpected log-F0 layout" % HTS_VOICE_FILE)
+    shift = math.log(f0_ratio)
+    for k in range(sum(counts)):
+        o = at + k * per_pdf * 4  # the static log-F0 mean comes first
+        struct.pack_into("<f", body, o, struct.unpack_from("<f", body, o)[0] + shift)
+    old = "OPTION[MCP]:ALPHA="
+    line = next(l for l in head.splitlines() if l.startswith(old))
+    head = head.replace(line, old + "%.3f" % alpha)
+    with open(path, "wb") as f:
+        f.write(head.encode("ascii") + bytes(body))
+    return path
+
+
+def speak(text, wav, work, voice_file=None, espeak_voice="en-us+f3"):
+    """Festival's HTS female voice, or the voice model in `voice_file`; espeak-ng when
+    festival or the voice is missing."""
     txt = os.path.join(work, "line.txt")
     with open(txt, "w", encoding="utf-8") as f:
         f.write(text + "\n")
     raw = os.path.join(work, "raw.wav")
+    cmd = ["text2wave", "-eval", "(%s)" % FESTIVAL_VOICE]
+    if voice_file:
+        cmd += ["-eval", "(set! hts_engine_params (cons (list \"-m\" \"%s\") (cdr hts_engine_params)))" % voice_file]
     try:
-        run(["text2wave", "-eval", "(%s)" % FESTIVAL_VOICE, txt, "-o", raw])
+        run(cmd + [txt, "-o", raw])
         if os.path.getsize(raw) < 2000:
             raise RuntimeError("festival produced no audio")
     except (RuntimeError, FileNotFoundError):
-        run(["espeak-ng", "-v", "en-us+f3", "-s", "150", "-w", raw, text])
+        run(["espeak-ng", "-v", espeak_voice, "-s", "150", "-w", raw, text])
     sox(raw, "-r", RATE, "-c", 1, "-b", 16, wav)
     return wav

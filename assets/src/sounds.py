@@ -1,9 +1,10 @@
 """Voice lines, effects and music, each made from its recipe below.
 
 Voice lines say the text of their file name. The names carry the game's spelling
-("temprature", "jerms", "banded"); SPOKEN gives festival the words it should say so the
-line sounds right. The mother speaks in festival's voice as it is; lines a narrator or
-child says are raised in pitch.
+("temprature", "jerms", "banded"); VOICES gives festival the words it should say so the
+line sounds right. The mother speaks in festival's voice as it is; the narrator, a child,
+in the same voice model made younger (audio.young_voice): higher, with a shorter vocal
+tract, and every word still clear (tests/assets/check_voices.py runs a recogniser over it).
 """
 import math
 import os
@@ -28,7 +29,7 @@ VOICES = {
     "aww i have delivered a baby boy.mp3": (MOTHER, "Aww, I have delivered a baby boy!"),
     "check the blood pressure.mp3": (MOTHER, "Check the blood pressure."),
     "check the temprature.mp3": (NARRATOR, "Check the temperature."),
-    "mivolune hall.mp3": (NARRATOR, "Mivo loon Hall!"),
+    "mivolune hall.mp3": (NARRATOR, "Mivolune Hall!"),  # festival says mih-vuh-LOON
     "apply the gel.mp3": (NARRATOR, "Apply the gel."),
     "time for sonography.mp3": (NARRATOR, "Time for sonography!"),
     "get read of the jerms.mp3": (NARRATOR, "Get rid of the germs!"),
@@ -44,17 +45,24 @@ VOICES = {
 }
 
 
+# The narrator's voice: the mother's 180 Hz raised to about 240 Hz, and the warping
+# constant from 0.45 to 0.495, formants about 12 % higher (a shorter vocal tract). Chosen
+# from the middle of the range where the recogniser hears every line (ratio 1.3 to 1.35,
+# alpha 0.49 to 0.5, tempo 0.97 to 1.0), so a small change elsewhere keeps it clear.
+NARRATOR_F0_RATIO = 1.32
+NARRATOR_ALPHA = 0.495
+
+
 def voice(mp3, work, who, text):
-    raw = audio.speak(text, os.path.join(work, "speech.wav"), work)
+    model = None
+    if who == NARRATOR:
+        model = audio.young_voice(os.path.join(work, "young.htsvoice"), NARRATOR_F0_RATIO, NARRATOR_ALPHA)
+    raw = audio.speak(text, os.path.join(work, "speech.wav"), work, model, "en-us+f4")
     out = os.path.join(work, "voice.wav")
-    if who == MOTHER:
-        # warm and clear: a touch slower, gentle compression so it carries over music
-        sox(raw, out, "tempo", "-s", 0.97, "compand", "0.01,0.2", "6:-70,-70,-40,-24,-20,-11,0,-5", -2, -90, 0.05,
-            "pad", 0.05, 0.12)
-    else:
-        # higher and brighter for the narrator's, a child's, voice
-        sox(raw, out, "pitch", 420, "tempo", "-s", 1.04, "compand", "0.01,0.2", "6:-70,-70,-40,-24,-20,-11,0,-5", -2, -90, 0.05,
-            "pad", 0.05, 0.12)
+    # a touch slower for young listeners, gentle compression so it carries over music
+    tempo = 0.97 if who == MOTHER else 0.985
+    sox(raw, out, "tempo", "-s", tempo, "compand", "0.01,0.2", "6:-70,-70,-40,-24,-20,-11,0,-5", -2, -90, 0.05,
+        "pad", 0.05, 0.12)
     info = finish(out, mp3, work, "voice")
     info["speaker"] = who
     info["text"] = text
@@ -247,10 +255,15 @@ def fx_reading(mp3, work):
     return finish(wav, mp3, work, "ambience", loop=True, peak=-15.0)
 
 
-def fx_machine_on(mp3, work):
-    a = tone(work, "a", 0.12, "sine 880", 0, 0.003, 0.05)
-    b = tone(work, "b", 0.16, "sine 1320", 0, 0.003, 0.08)
-    wav = mix(P(work, "on"), [a, b], [0, 0.15])
+def fx_machine_on(mp3, work, notes=(880, 1320), step=0.15, wave="sine"):
+    """A thermometer switching on: a rising pair of beeps (the mother's), or a quicker,
+    softer chirp of three (the baby's)."""
+    parts, delays = [], []
+    for i, f in enumerate(notes):
+        d = 0.16 if i == len(notes) - 1 else 0.11
+        parts.append(tone(work, "n%d" % i, d, "%s %d" % (wave, f), 0, 0.003, d * 0.55))
+        delays.append(i * step)
+    wav = mix(P(work, "on"), parts, delays)
     return finish(wav, mp3, work, "effect")
 
 
@@ -289,11 +302,17 @@ def fx_snip(mp3, work, times=(0.0,)):
     return finish(wav, mp3, work, "effect")
 
 
-def fx_pat(mp3, work):
-    """Band-aid pressed on: a soft pat and a happy little chime."""
+def fx_pat(mp3, work, peel=False):
+    """Band-aid pressed on: a soft pat and a happy little chime; with `peel`, the backing
+    is torn off first and the chime climbs a note higher."""
     a = tone(work, "a", 0.12, "sine 120", 0, 0.002, 0.1, ("lowpass", 400))
-    b = chime(work, "b", [1047, 1568], 0.08, 0.4, -6)
-    wav = mix(P(work, "pat"), [a, b], [0, 0.08])
+    if not peel:
+        b = chime(work, "b", [1047, 1568], 0.08, 0.4, -6)
+        wav = mix(P(work, "pat"), [a, b], [0, 0.08])
+    else:
+        rip = noise(work, "rip", 0.22, "whitenoise", (3200, 0.9), -8, 0.04, 0.08)
+        b = chime(work, "b", [1175, 1568, 2093], 0.07, 0.4, -6)
+        wav = mix(P(work, "pat"), [rip, a, b], [0, 0.26, 0.32])
     return finish(wav, mp3, work, "effect")
 
 
@@ -378,43 +397,101 @@ def track(work, name, notes, beat, wave="pluck", gain=0, decay=0.9):
     return concat(P(work, name), parts)
 
 
+def warm_loop(work, name, wav, length):
+    """A little room around a loop whose echo wraps: the piece runs twice through the
+    reverb and the second pass is kept, so its opening already carries the end's tail."""
+    two = concat(P(work, name + "2"), [wav, wav])
+    wet = P(work, name + "r")
+    sox(two, wet, "reverb", 35, 60, 60, 0, 12, -5, "channels", 1)
+    out = P(work, name + "w")
+    sox(wet, out, "trim", length, length)
+    return out
+
+
+def bass_line(roots, fifths=True):
+    """Two notes a bar: each bar's root, then its fifth (or the root again)."""
+    out = []
+    for r in roots:
+        out += [(r, 2), (_fifth(r) if fifths else r, 2)]
+    return out
+
+
+def _fifth(n):
+    names = ["C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"]
+    name, octave = n[:-1], int(n[-1])
+    k = names.index(name) + 7
+    return names[k % 12] + str(octave + k // 12)
+
+
 def music_main(mp3, work):
-    """Title music: a gentle, bouncy tune in C, 8 bars at 104 bpm; loops."""
+    """Title music: a gentle, bouncy tune in C at 104 bpm, 32 bars (74 s) so it does not
+    wear on a parent: the tune, a brighter answer with a soft shaker, a bridge through F,
+    G and A minor, and the tune on a music box; loops."""
     beat = 60 / 104.0
-    mel = [("E5", 1), ("G5", 1), ("C6", 1), ("G5", 1), ("A5", 1), ("G5", 1), ("E5", 2),
-           ("F5", 1), ("A5", 1), ("G5", 1), ("E5", 1), ("D5", 2), (None, 2),
-           ("E5", 1), ("G5", 1), ("C6", 1), ("B5", 1), ("A5", 1), ("C6", 1), ("A5", 2),
-           ("G5", 1), ("E5", 1), ("F5", 1), ("D5", 1), ("C5", 3), (None, 1)]
-    bass = [("C3", 2), ("G3", 2), ("A2", 2), ("E3", 2), ("F2", 2), ("C3", 2), ("G2", 2), ("G3", 2),
-            ("C3", 2), ("E3", 2), ("F2", 2), ("A2", 2), ("F2", 2), ("G2", 2), ("C3", 2), ("C3", 2)]
-    chords = [(("C4", "E4", "G4"), 4), (("A3", "C4", "E4"), 4), (("F3", "A3", "C4"), 4), (("G3", "B3", "D4"), 4),
-              (("C4", "E4", "G4"), 4), (("F3", "A3", "C4"), 4), (("F3", "A3", "D4"), 4), (("C4", "E4", "G4"), 4)]
-    m = track(work, "mel", mel, beat, "pluck", 0, 0.95)
-    b = track(work, "bass", bass, beat, "pluck", -4, 0.9)
-    c = track(work, "pad", chords, beat, "triangle", -16, 0.5)
-    tick = []
-    for i in range(32):
-        tick.append(("A6" if i % 2 == 0 else None, 1))
-    t = track(work, "hat", tick, beat, "sine", -30, 0.98)
-    wav = mix(P(work, "main"), [m, b, c, t])
-    wav = loop_pad(work, "mainl", wav, 32 * beat)
+    tune = [("E5", 1), ("G5", 1), ("C6", 1), ("G5", 1), ("A5", 1), ("G5", 1), ("E5", 2),
+            ("F5", 1), ("A5", 1), ("G5", 1), ("E5", 1), ("D5", 2), (None, 2),
+            ("E5", 1), ("G5", 1), ("C6", 1), ("B5", 1), ("A5", 1), ("C6", 1), ("A5", 2),
+            ("G5", 1), ("E5", 1), ("F5", 1), ("D5", 1), ("C5", 3), (None, 1)]
+    answer = [("E5", 1), ("G5", 0.5), ("A5", 0.5), ("C6", 1), ("G5", 1), ("A5", 1), ("G5", 1), ("E5", 1), ("D5", 1),
+              ("F5", 1), ("A5", 1), ("C6", 1), ("A5", 1), ("G5", 3), (None, 1),
+              ("E5", 1), ("G5", 1), ("C6", 1), ("D6", 1), ("E6", 1), ("D6", 1), ("C6", 2),
+              ("A5", 1), ("G5", 1), ("F5", 1), ("D5", 1), ("C5", 3), (None, 1)]
+    bridge = [("A5", 1), ("C6", 1), ("A5", 1), ("F5", 1), ("G5", 1), ("B5", 1), ("D6", 2),
+              ("G5", 1), ("E5", 1), ("B4", 1), ("E5", 1), ("A5", 3), (None, 1),
+              ("F5", 1), ("A5", 1), ("C6", 1), ("A5", 1), ("B5", 1), ("A5", 1), ("G5", 2),
+              ("F5", 1), ("E5", 1), ("D5", 1), ("F5", 1), ("G5", 2), (None, 2)]
+    tune_chords = ["C", "Am", "F", "G", "C", "F", "Dm", "C"]
+    answer_chords = ["C", "Am", "F", "G", "C", "Em", "Dm", "C"]
+    bridge_chords = ["F", "G", "Em", "Am", "F", "G", "Dm", "G"]
+    triads = {"C": ("C4", "E4", "G4"), "Am": ("A3", "C4", "E4"), "F": ("F3", "A3", "C4"), "G": ("G3", "B3", "D4"),
+              "Dm": ("F3", "A3", "D4"), "Em": ("E3", "G3", "B3")}
+    roots = {"C": "C3", "Am": "A2", "F": "F2", "G": "G2", "Dm": "D3", "Em": "E3"}
+    chords = tune_chords + answer_chords + bridge_chords + tune_chords
+    bars = len(chords)
+
+    lead = track(work, "mel", tune + answer + bridge, beat, "pluck", 0, 0.95)
+    box = track(work, "box", tune, beat, "sine", -4, 0.7)  # the music box: the tune once more
+    box_oct = track(work, "boxo", [((n[:-1] + str(int(n[-1]) + 1)) if n else None, b) for n, b in tune], beat,
+                    "sine", -14, 0.5)
+    melody = concat(P(work, "melody"), [lead, mix(P(work, "mbox"), [box, box_oct])])
+    bass = track(work, "bass", bass_line([roots[c] for c in chords]), beat, "pluck", -5, 0.9)
+    pad = track(work, "pad", [(triads[c], 4) for c in chords], beat, "triangle", -17, 0.6)
+    shaker = []
+    for bar in range(bars):
+        on = 8 <= bar < 24  # the answer and the bridge only
+        for k in range(4):
+            shaker.append(("A6" if on and k % 2 == 1 else None, 1))
+    hat = track(work, "hat", shaker, beat, "sine", -32, 0.98)
+    wav = mix(P(work, "main"), [melody, bass, pad, hat])
+    length = bars * 4 * beat
+    wav = loop_pad(work, "mainl", wav, length)
+    wav = warm_loop(work, "mainw", wav, length)
     return finish(wav, mp3, work, "music", loop=True, fade=0.01)
 
 
 def music_level(mp3, work):
-    """Magnifier music: a curious, tiptoeing tune in F, 8 bars at 120 bpm."""
+    """Magnifier music: a curious, tiptoeing tune in F at 120 bpm, 32 bars (64 s): the
+    tune, a wondering answer in D minor, the tune on a soft flute, the answer again."""
     beat = 0.5
-    mel = [("F5", 0.5), ("A5", 0.5), ("C6", 1), ("A5", 0.5), ("G5", 0.5), ("F5", 1),
-           ("G5", 0.5), ("A5", 0.5), ("Bb5", 1), ("A5", 0.5), ("G5", 0.5), ("E5", 1),
-           ("F5", 0.5), ("A5", 0.5), ("C6", 1), ("D6", 0.5), ("C6", 0.5), ("A5", 1),
-           ("G5", 0.5), ("E5", 0.5), ("C5", 1), ("F5", 2)]
-    mel = mel * 2
-    bass = [("F2", 1), ("C3", 1), ("F2", 1), ("C3", 1), ("C3", 1), ("G2", 1), ("C3", 1), ("G2", 1),
-            ("D3", 1), ("A2", 1), ("Bb2", 1), ("F2", 1), ("C3", 1), ("G2", 1), ("F2", 2)] * 2
-    m = track(work, "mel", mel, beat, "pluck", 0, 0.9)
-    b = track(work, "bass", bass, beat, "pluck", -5, 0.7)
-    wav = mix(P(work, "lvl"), [m, b])
-    wav = loop_pad(work, "lvll", wav, 32 * beat)
+    tune = [("F5", 0.5), ("A5", 0.5), ("C6", 1), ("A5", 0.5), ("G5", 0.5), ("F5", 1),
+            ("G5", 0.5), ("A5", 0.5), ("Bb5", 1), ("A5", 0.5), ("G5", 0.5), ("E5", 1),
+            ("F5", 0.5), ("A5", 0.5), ("C6", 1), ("D6", 0.5), ("C6", 0.5), ("A5", 1),
+            ("G5", 0.5), ("E5", 0.5), ("C5", 1), ("F5", 2)] * 2
+    answer = [("D5", 0.5), ("F5", 0.5), ("A5", 1), ("F5", 0.5), ("D5", 0.5), ("A4", 1),
+              ("Bb4", 0.5), ("D5", 0.5), ("F5", 1), ("E5", 0.5), ("D5", 0.5), ("C5", 1),
+              ("A4", 0.5), ("C5", 0.5), ("F5", 1), ("G5", 0.5), ("A5", 0.5), ("Bb5", 1),
+              ("A5", 0.5), ("G5", 0.5), ("E5", 1), ("C5", 2)] * 2
+    tune_bass = ["F2", "C3", "F2", "C3", "C3", "G2", "C3", "G2", "D3", "A2", "Bb2", "F2", "C3", "G2", "F2", "F2"] * 2
+    answer_bass = ["D3", "A2", "D3", "A2", "Bb2", "F2", "Bb2", "F2", "F2", "C3", "G2", "D3", "C3", "G2", "C3", "C3"] * 2
+    lead = track(work, "mel", tune + answer, beat, "pluck", 0, 0.9)
+    flute = track(work, "fl", tune, beat, "triangle", -3, 0.6)
+    again = track(work, "mel2", answer, beat, "pluck", 0, 0.9)
+    melody = concat(P(work, "melody"), [lead, flute, again])
+    bass = track(work, "bass", [(n, 1) for n in tune_bass + answer_bass] * 2, beat, "pluck", -5, 0.7)
+    wav = mix(P(work, "lvl"), [melody, bass])
+    length = 128 * beat
+    wav = loop_pad(work, "lvll", wav, length)
+    wav = warm_loop(work, "lvlw", wav, length)
     return finish(wav, mp3, work, "music", loop=True, fade=0.01)
 
 
@@ -437,7 +514,8 @@ EFFECTS = {
     "4.Blood Inspection.mp3": (fx_discover, {}),
     "4.Cleaning Nose.mp3": (fx_wipe, {}),
     "4.Temperature Machine On.mp3": (fx_machine_on, {}),
-    "6.Temperature Machine On.mp3": (fx_machine_on, {}),
+    "6.Temperature Machine On.mp3": (fx_machine_on, {"notes": (1319, 1568, 2093), "step": 0.09,
+                                                      "wave": "triangle"}),
     "5.Temerature Reading In progress.mp3": (fx_reading, {}),
     "6.Temperature Reading finish.mp3": (fx_ding, {}),
     "5.Tube Squeeze.mp3": (fx_squeeze, {}),
@@ -446,7 +524,7 @@ EFFECTS = {
     "8.Glucos Bottle Draining.mp3": (fx_drip, {"loop": False}),
     "8.Glucos Bottle Draining_2.mp3": (fx_drip, {"loop": True}),
     "9.Band-aid on Navel.mp3": (fx_pat, {}),
-    "15.Band-aid on Navel.mp3": (fx_pat, {}),
+    "15.Band-aid on Navel.mp3": (fx_pat, {"peel": True}),
     "9.Mask On face.mp3": (fx_mask, {}),
     "10.Oxygen Breath.mp3": (fx_breath, {}),
     "13.Baby Navel Pick .mp3": (fx_click, {"f0": 500, "f1": 1000, "dur": 0.09}),

@@ -9,6 +9,7 @@ regenerating a sample of assets does not give the same bytes (determinism, stale
 """
 import hashlib
 import json
+import math
 import os
 import plistlib
 import re
@@ -83,6 +84,23 @@ class Decoding(unittest.TestCase):
             length, peak = sox_stat(os.path.join(ASSETS, n))
             self.assertAlmostEqual(length, a["duration"], delta=0.12, msg=n)
             self.assertLessEqual(peak, 10 ** (-1 / 20), n + " peaks above -1 dBFS")
+
+    def test_no_two_sounds_are_the_same_file(self):
+        # each name is its own moment in the game: a copy under another name is a sound missing
+        seen = {}
+        for n, a in sorted(MANIFEST.items()):
+            if a["kind"] == "sound":
+                seen.setdefault(hashlib.sha256(open(os.path.join(ASSETS, n), "rb").read()).hexdigest(), []).append(n)
+        self.assertEqual([names for names in seen.values() if len(names) > 1], [])
+
+    def test_music_loops_last_a_minute_at_a_gentle_level(self):
+        music = [(n, a) for n, a in MANIFEST.items() if a.get("role") == "music"]
+        self.assertEqual(len(music), 2)
+        for n, a in music:
+            length, peak = sox_stat(os.path.join(ASSETS, n))
+            self.assertTrue(a["loop"], n)
+            self.assertGreaterEqual(length, 60, n + " repeats too soon")
+            self.assertLess(20 * math.log10(peak), -5, n + " is louder than the effects")
 
     def test_particle_descriptions(self):
         for n, a in MANIFEST.items():
@@ -213,7 +231,7 @@ class Placement(unittest.TestCase):
 
 class Determinism(unittest.TestCase):
     SAMPLE = ["mface.png", "meye_ani_L_15.png", "blips_6.png", "phase_1_tomy bg.png", "black.jpeg",
-              "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3",
+              "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3", "apply the gel.mp3",
               "MAIN SCREEN.mp3"]
 
     def test_regenerating_gives_the_same_bytes(self):
