@@ -1,5 +1,6 @@
 // Pieces of the desktop host shared between its files.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 namespace eng::sdl {
 class Platform;
+struct WindowInput;
 }
 
 namespace host {
@@ -16,7 +18,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool verbose = false;  // every log line on standard error, not only warnings and errors
-    std::string script, store, assets, state, screenshots, lang;
+    std::string script, store, assets, state, screenshots, lang, record;
     long monkey = -1;  // events; -1: no monkey run
     uint32_t seed = 1;
     int width = 0, height = 0;  // 0: 768 x 1024 headless, fit to the display in a window
@@ -74,6 +76,27 @@ private:
 
 // Frames for a duration: whole frames, rounded up (0 s: none).
 long framesFor(double seconds);
+// A `wait` command that framesFor turns back into exactly these frames.
+std::string waitCommand(long frames);
+
+// `--record FILE`: each input the window gives the game, as a script line on the frame it
+// was given (see record.cpp).
+class Recorder {
+public:
+    ~Recorder();
+    // `replay` is the command line the file's header suggests.
+    bool open(const std::string& path, const std::string& replay, std::string* error);
+    void note(const eng::sdl::WindowInput& in);  // before the frame that handles it
+    bool close(std::string* error);              // the frames since the last input, as a wait
+
+private:
+    void line(const std::string& text);
+    bool fail(std::string* error) const;
+    std::FILE* out_ = nullptr;
+    std::string path_;
+    long frame_ = 0;  // frames the lines so far account for
+    bool failed_ = false;
+};
 
 // The state dump as JSON text; false with *error when the file cannot be written.
 std::string dumpJson();

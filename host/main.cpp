@@ -65,6 +65,14 @@ private:
     std::string dir_;
 };
 
+// What replays a recording: the same language and seed, and the store it began from.
+std::string replayCommand(const host::Options& o) {
+    std::string c = "mivolune --headless --script " + o.record + " --lang " + eng::deviceLanguageCode() +
+                    " --seed " + std::to_string(o.seed);
+    if (!o.store.empty()) c += " --store COPY (a copy of " + o.store + " as it was when the recording began)";
+    return c;
+}
+
 int run(int argc, char** argv) {
     host::Options o;
     std::string error;
@@ -103,12 +111,14 @@ int run(int argc, char** argv) {
     eng::assets::setFolder(o.assets.empty() ? MIVOLUNE_DEFAULT_ASSETS : o.assets);
     // Headless runs are automation (scripts, monkeys, the demonstration): without --store
     // they play on a fresh throw-away store, so they never change a player's progress.
+    // So does a recorded session: its replay starts from the same empty store.
     ScratchStore scratch;
+    const bool throwAway = o.headless || !o.record.empty();
     if (!o.store.empty())
         eng::Store::get().open(o.store);
-    else if (o.headless && scratch.make(&error))
+    else if (throwAway && scratch.make(&error))
         eng::Store::get().open(scratch.path());
-    else if (o.headless)
+    else if (throwAway)
         return fail(error);
     else
         eng::Store::get().open(eng::Store::defaultPath());
@@ -129,6 +139,12 @@ int run(int argc, char** argv) {
         // Coordinates are checked once the game has set its design size.
         for (const host::Command& c : script)
             if (!runner.check(c, &error)) return fail(error);
+
+        host::Recorder recorder;
+        if (!o.record.empty()) {
+            if (!recorder.open(o.record, replayCommand(o), &error)) return fail(error);
+            platform->setInputObserver([&recorder](const eng::sdl::WindowInput& in) { recorder.note(in); });
+        }
 
         bool ok = true;
         if (!script.empty()) {
@@ -161,6 +177,11 @@ int run(int argc, char** argv) {
         if (!o.headless)
             while (!runner.closed() && runner.step()) {
             }
+        platform->setInputObserver(nullptr);
+        if (!recorder.close(&error)) {
+            std::fprintf(stderr, "mivolune: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
     }
 
     if (!o.state.empty() && !host::writeDump(o.state, &error)) {

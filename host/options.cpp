@@ -10,7 +10,8 @@ namespace host {
 const char* usage() {
     return "usage: mivolune [--headless] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
            "                [--assets DIR] [--state FILE] [--screenshots DIR] [--lang CODE] [--window WxH]\n"
-           "                [--verbose] [--puppet mom|baby [--expression NAME]] [--dump-tools FILE] [--help]\n"
+           "                [--verbose] [--record FILE] [--puppet mom|baby [--expression NAME]]\n"
+           "                [--dump-tools FILE] [--help]\n"
            "\n"
            "  --headless         no window or sound device; the clock advances 1/60 s a frame\n"
            "                     without sleeping and the program ends with the script or monkey run\n"
@@ -21,6 +22,9 @@ const char* usage() {
            "                     headless: a throw-away one)\n"
            "  --assets DIR       where images, sounds and particle files are found\n"
            "  --state FILE       write the JSON state dump when the run ends\n"
+           "  --record FILE      write the window session as a script, as it is played; replay it\n"
+           "                     with --headless --script FILE (recording plays on a fresh store\n"
+           "                     unless --store is given)\n"
            "  --screenshots DIR  where the script's screenshot files go\n"
            "  --lang CODE        the device language (two letters, e.g. fr)\n"
            "  --window WxH       the window's size in pixels (default: the largest 3:4 size within\n"
@@ -84,6 +88,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             if (!value(&o->assets)) return false;
         } else if (a == "--state") {
             if (!value(&o->state)) return false;
+        } else if (a == "--record") {
+            if (!value(&o->record)) return false;
         } else if (a == "--screenshots") {
             if (!value(&o->screenshots)) return false;
         } else if (a == "--monkey") {
@@ -132,6 +138,10 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     }
     if (!o->expression.empty() && o->puppet.empty()) {
         *error = "--expression needs --puppet mom or --puppet baby";
+        return false;
+    }
+    if (!o->record.empty() && (o->headless || !o->puppet.empty() || !o->dump_tools.empty())) {
+        *error = "--record writes down a session played in the window: leave out --headless, --puppet and --dump-tools";
         return false;
     }
     if (!o->script.empty() && o->monkey >= 0) {

@@ -1,4 +1,7 @@
 // The script language: parsing, checks, and running each command with its frame timing.
+#include <SDL.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -75,6 +78,51 @@ bool isDecimal(const std::string& t) {
     for (; i < t.size(); ++i)
         if (!std::isdigit((unsigned char)t[i])) return false;
     return true;
+}
+
+// A script played in a window feeds it SDL events, so its input takes the path a
+// person's does: the letterbox, one input a frame, the recorder.
+void pushEvent(SDL_Event e) {
+    if (SDL_PushEvent(&e) != 1) eng::logError("host: an input was lost (%s)", SDL_GetError());
+}
+
+// The finger at the nearest window pixel inside the picture (phase 0 down, 1 move, 2 up).
+void pushMouse(int phase, eng::Vec2 view) {
+    eng::Director& d = eng::Director::get();
+    const eng::Rect pic = d.pictureRect(d.getFrameSize());
+    auto pixel = [](float v, float lo, float size) {
+        // The picture's far edges are one past its last pixel.
+        return int(std::clamp(std::lround(v), long(lo), long(lo + size) - 1));
+    };
+    const int x = pixel(view.x, pic.minX(), pic.size.width), y = pixel(view.y, pic.minY(), pic.size.height);
+    SDL_Event e{};
+    if (phase == 1) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = phase == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    pushEvent(e);
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    pushEvent(e);
+}
+
+void pushFocus(eng::sdl::Platform& platform, bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(SDL_RenderGetWindow(static_cast<SDL_Renderer*>(platform.nativeRenderer())));
+    pushEvent(e);
 }
 
 }  // namespace
@@ -284,6 +332,10 @@ bool Runner::step() {
 void Runner::touch(int phase, double x, double y) {
     eng::Director& d = eng::Director::get();
     eng::Vec2 view = d.convertToView(eng::Vec2(float(x), float(y)));
+    if (!platform_.isHeadless()) {
+        pushMouse(phase, view);
+        return;
+    }
     eng::TouchSet set{eng::Touch{0, view}};
     switch (phase) {
     case 0: d.queueTouchesBegan(set); break;
@@ -328,14 +380,17 @@ bool Runner::run(const Command& c, std::string* error) {
         return step();
     }
     case Command::Back:
-        eng::Director::get().queueBackKey();
+        if (!platform_.isHeadless()) pushKey(SDLK_ESCAPE);
+        else eng::Director::get().queueBackKey();
         return step();
     case Command::Background:
-        if (app) app->didEnterBackground();
+        if (!platform_.isHeadless()) pushFocus(platform_, false);
+        else if (app) app->didEnterBackground();
         else eng::logError("host: no application object for the background hook");
         return step();
     case Command::Foreground:
-        if (app) app->willEnterForeground();
+        if (!platform_.isHeadless()) pushFocus(platform_, true);
+        else if (app) app->willEnterForeground();
         else eng::logError("host: no application object for the foreground hook");
         return step();
     case Command::Surface:

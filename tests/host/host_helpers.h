@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,9 +119,11 @@ struct HostRun {
 };
 
 // Runs the built host with `args` (plus --headless unless `window` is set); `env` entries
-// ("NAME=value", or "-NAME" to unset) apply to the child only.
+// ("NAME=value", or "-NAME" to unset) apply to the child only. A window run that does not
+// end by itself is asked to quit (SIGTERM, which SDL turns into a quit event) once the
+// file `stopOnce` exists; after two minutes it is killed.
 inline HostRun runHost(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                       bool window = false) {
+                       bool window = false, const std::string& stopOnce = "") {
     TempDir io;
     std::string outPath = io / "out", errPath = io / "err";
     pid_t pid = fork();
@@ -143,7 +146,12 @@ inline HostRun runHost(const std::vector<std::string>& args, const std::vector<s
         _exit(127);
     }
     int st = 0;
-    waitpid(pid, &st, 0);
+    bool asked = false;
+    for (int waited = 0; waitpid(pid, &st, stopOnce.empty() ? 0 : WNOHANG) == 0; waited += 20) {
+        if (!asked && fs::exists(stopOnce)) asked = kill(pid, SIGTERM) == 0;
+        if (waited > 120000) kill(pid, SIGKILL);
+        usleep(20000);
+    }
     HostRun run;
     run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     run.out = readFile(outPath);

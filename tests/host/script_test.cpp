@@ -266,6 +266,42 @@ TEST_F(HostTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
     EXPECT_EQ(bare.err.find("posx->384,posy->300"), std::string::npos) << bare.err;
 }
 
+// A session played in a window and written down by --record replays headless to the same
+// state dump. The window here is driven by a script, whose input goes through the window's
+// own event path as synthetic SDL events; it is letterboxed (600 x 700 shows a 525 x 700
+// picture), so every point is mapped through the bars and back.
+TEST_F(HostTest, ARecordedWindowSessionReplaysToTheSameState) {
+    writeFile(dir_ / "play.txt",
+              "wait 4\ntap 427 180\nwait 0.5\ntap 248 679\nwait 1\n"  // the title, the phase selection, phase 1
+              "down 90 180\nmove 200 250\nmove 350 350\nmove 477 390\nup 477 390\nwait 0.5\n"  // the stethoscope
+              "background\nwait 0.2\nforeground\nback\nwait 0.6\ntap 248 679\nwait 0.5\n"
+              // The barrel is still held when the window closes: it follows the finger to the
+              // fraction of a point, so the last state shows any point the replay gets wrong.
+              "down 255 180\nmove 255.3 240.7\n"
+              "dump " + (dir_ / "played.json") + "\n");
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MIVOLUNE_OFFSCREEN_WINDOW=1",
+                                          "ASAN_OPTIONS=detect_leaks=0"};
+    HostRun window = runHost({"--script", dir_ / "play.txt", "--record", dir_ / "session.txt", "--state",
+                              dir_ / "window.json", "--lang", "en", "--window", "600x700"},
+                             env, /*window=*/true, dir_ / "played.json");
+    ASSERT_EQ(window.status, 0) << window.err;
+    const std::string recorded = readFile(dir_ / "session.txt");
+    for (const char* line : {"\nwait 4\n", "\ndown ", "\nmove ", "\nup ", "\nbackground\n", "\nforeground\n", "\nback\n"})
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << " not in:\n" << recorded;
+    EXPECT_NE(recorded.find("# Replay: mivolune --headless --script"), std::string::npos) << recorded;
+
+    HostRun replay = runHost({"--script", dir_ / "session.txt", "--state", dir_ / "replay.json", "--lang", "en"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const json played = load("window.json"), replayed = load("replay.json");
+    EXPECT_EQ(played["globals"]["tool1used"], 1) << "the stethoscope reached the heart in the window";
+    EXPECT_EQ(played["scene"], "level_1");
+    EXPECT_GT(played["frame"].get<long>(), 450) << "the script's 450 frames, then more until the window closed";
+    EXPECT_EQ(played.size(), replayed.size());
+    for (const auto& [key, value] : played.items())
+        if (value != replayed[key])
+            ADD_FAILURE() << "'" << key << "' differs in the replay: " << json::diff(value, replayed[key]).dump().substr(0, 1500);
+}
+
 TEST_F(HostTest, UsageAndWindowWithoutDisplay) {
     HostRun help = runHost({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -274,6 +310,9 @@ TEST_F(HostTest, UsageAndWindowWithoutDisplay) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("unknown option '--bogus'"), std::string::npos) << bad.err;
     EXPECT_NE(runHost({"--window", "12x5000"}).status, 0);
+    HostRun record = runHost({"--record", dir_ / "r.txt"});  // headless: nothing to record
+    EXPECT_EQ(record.status, 2);
+    EXPECT_NE(record.err.find("--record writes down a session played in the window"), std::string::npos) << record.err;
 
     // No display: x11 without DISPLAY, or a driver that shows nothing.
     for (std::vector<std::string> env : {std::vector<std::string>{"SDL_VIDEODRIVER=x11", "-DISPLAY", "-WAYLAND_DISPLAY"},
