@@ -302,6 +302,30 @@ TEST_F(HostTest, ARecordedWindowSessionReplaysToTheSameState) {
             ADD_FAILURE() << "'" << key << "' differs in the replay: " << json::diff(value, replayed[key]).dump().substr(0, 1500);
 }
 
+// The README opens with the game's name and the two commands, names every option the
+// host takes, and names a contact-sheet target the build has.
+TEST(Readme, OpensWithTheTwoCommandsAndNamesEveryOptionAndTarget) {
+    const std::string readme = readFile(std::string(MIVOLUNE_SOURCE_DIR) + "/README.md");
+    EXPECT_EQ(readme.rfind("# Mivolune Hall\n\n```\n./scripts/play.sh\n./scripts/test.sh\n```\n", 0), 0u)
+        << readme.substr(0, 200);
+    HostRun help = runHost({"--help"});
+    ASSERT_EQ(help.status, 0);
+    for (size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+        size_t end = help.out.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        const std::string option = help.out.substr(at, end - at);
+        bool named = false;  // as a whole word: "--store" is not named by "--stored"
+        for (size_t i = readme.find(option); i != std::string::npos && !named; i = readme.find(option, i + 1)) {
+            const char next = i + option.size() < readme.size() ? readme[i + option.size()] : ' ';
+            named = !std::isalnum((unsigned char)next) && next != '-';
+        }
+        EXPECT_TRUE(named) << option << " is not in the README";
+    }
+    const std::string target = "mivolune_contact_sheet";
+    EXPECT_NE(readme.find(target), std::string::npos);
+    EXPECT_NE(readFile(std::string(MIVOLUNE_SOURCE_DIR) + "/assets/CMakeLists.txt").find("add_custom_target(" + target),
+              std::string::npos);
+}
+
 TEST_F(HostTest, UsageAndWindowWithoutDisplay) {
     HostRun help = runHost({"--help"});
     EXPECT_EQ(help.status, 0);
