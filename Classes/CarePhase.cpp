@@ -18,6 +18,7 @@ constexpr const char* kStoreProgress = "Completlevel";
 
 const float kTickY[5] = {260, 120, -10, -150, -290};
 constexpr int kHomePulseTag = 0x40E;
+constexpr int kHandBobTag = 0xB0B;
 
 void addWithZ(Node* parent, Node* child, int z) {
     if (z < 0)
@@ -547,6 +548,10 @@ void CarePhase::unlockAll() {
 
 void CarePhase::dragLayering(const CareTool& t, int heldZ) {
     for (Sprite* s : t.held) s->setLocalZOrder(heldZ);
+    raiseOthers(t);
+}
+
+void CarePhase::raiseOthers(const CareTool& t) {
     if (!t.layered.empty()) {
         for (Sprite* s : t.layered) s->setLocalZOrder(19);
         return;
@@ -621,8 +626,19 @@ void CarePhase::schedulePuppet(void (Puppet::*operation)(), float delay) {
     p->scheduleOnce(name, delay, [p, operation] { (p->*operation)(); });
 }
 
+void CarePhase::dropSpentBursts(const char* name) {
+    if (!def.drop_spent_bursts) return;
+    std::vector<Node*> spent;
+    for (Node* child : getChildren()) {
+        auto* e = dynamic_cast<ParticleSystem*>(child);
+        if (e && e->getName() == name && !e->isActive() && e->particleCount() == 0) spent.push_back(e);
+    }
+    for (Node* e : spent) e->removeFromParent();
+}
+
 void CarePhase::heartBurst(Vec2 p) {
     playGated("particle 2.mp3");
+    dropSpentBursts("heart_emitter");
     heart_emitter = ParticleSystem::create("heartparticle.plist");
     heart_emitter->setName("heart_emitter");
     addChild(heart_emitter, 1000);
@@ -630,6 +646,7 @@ void CarePhase::heartBurst(Vec2 p) {
 }
 
 void CarePhase::starBurst(Vec2 p, int z) {
+    dropSpentBursts("star_emitter");
     star_emitter = ParticleSystem::create("tool6.plist");
     star_emitter->setName("star_emitter");
     addWithZ(this, star_emitter, z);
@@ -671,7 +688,10 @@ Sprite* CarePhase::makeSprite(const char* name, const char* image, const Place& 
     return s;
 }
 
-void CarePhase::bob(Sprite* hand, Vec2 a, Vec2 b) {
-    const float t = def.hint_move_time;
-    hand->runAction(RepeatForever::create(Sequence::create({MoveTo::create(t, b), MoveTo::create(t, a)})));
+void CarePhase::bob(Sprite* hand, Vec2 a, Vec2 b, float moveTime) {
+    const float t = moveTime > 0 ? moveTime : def.hint_move_time;
+    hand->stopActionByTag(kHandBobTag);
+    Action* bobbing = RepeatForever::create(Sequence::create({MoveTo::create(t, b), MoveTo::create(t, a)}));
+    bobbing->setTag(kHandBobTag);
+    hand->runAction(bobbing);
 }

@@ -113,6 +113,9 @@ struct CarePhaseDef {
     // false: the completion clears settings_busy at once instead of holding it 0.9 s
     bool completion_holds_settings = true;
     const char* settingdelay_name = "settingdelay";
+    // A new burst first removes the spent ones of its kind (no live particles left), so
+    // tools used again and again do not pile up finished emitters.
+    bool drop_spent_bursts = false;
 };
 
 // A tool of the running scene: its row of the tool table with the fields resolved.
@@ -196,10 +199,14 @@ public:
     void lockOthers(const CareTool& t);  // the other tray sprites (and maybe popup_button) locked
     void unlockAll();                    // every tray sprite at its idle opacity
     void dragLayering(const CareTool& t, int heldZ = 20);  // held at heldZ, the others at 19
+    void raiseOthers(const CareTool& t);  // the others (or the row's layered sprites) at 19
     void followFinger(const CareTool& t);  // tray sprite hidden, held sprites at the finger
     bool onTarget(const CareTool& t) const;
     void putBack(const CareTool& t);  // tray and held sprites to their rest poses, hand hidden
     void toRest(eng::Node* node);     // the place, scale and visibility it was created with
+    // The hand bobs forever from a to b and back, `moveTime` s each way (0: the phase's
+    // hint-move time), in place of any bob it ran before.
+    void bob(eng::Sprite* hand, eng::Vec2 a, eng::Vec2 b, float moveTime = 0);
     void showHand(eng::Sprite* hand);
     void hideHand(eng::Sprite* hand);
     // Plays the tool's voice line when sound is on and no line started within `hold` s.
@@ -308,7 +315,7 @@ private:
         bool visible = true;
     };
     void addTool(CareTool t);
-    void bob(eng::Sprite* hand, eng::Vec2 a, eng::Vec2 b);
+    void dropSpentBursts(const char* name);
 
     std::unordered_map<const eng::Node*, Rest> rest_;
     std::vector<CareTool> tools_;
@@ -320,7 +327,8 @@ template <class P>
 void CarePhase::makeSprites(const std::vector<SpriteRow<P>>& rows, eng::Node* parent) {
     P& self = static_cast<P&>(*this);
     for (const SpriteRow<P>& r : rows)
-        self.*r.field = makeSprite(r.name, r.image, r.place, r.look, r.z, r.opacity, parent);
+        self.*r.field = makeSprite(r.name, r.image, r.place, r.look, r.z, r.opacity,
+                                   r.parent ? static_cast<eng::Node*>(self.*r.parent) : parent);
 }
 
 template <class P>

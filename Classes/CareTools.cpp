@@ -11,6 +11,7 @@ bool onTallPhone() { return isIphone5 == 1; }
 
 Vec2 Place::resolve() const {
     const MarkedPoint& p = has_tall && onTallPhone() ? this->tall : at;
+    if (p.raw) return Vec2(p.x, p.y);
     Vec2 v = design::pos(p.x, p.y);
     v.y += float(p.i5 * I5_Height);
     return v;

@@ -2,8 +2,8 @@
 // phase's own tables, which the frame (CarePhase) turns into sprites and runs its shared
 // steps from.
 //
-// - SpriteRow: one sprite with its image, place, scale, z-order and opacity. These are the
-//   creation values and also the rest pose every put-back returns the sprite to.
+// - SpriteRow: one sprite with its image, place, scale, z-order, opacity and parent. These
+//   are the creation values and also the rest pose every put-back returns the sprite to.
 // - ToolRow: one tray tool: the sprite on the tray, the sprites the finger holds (the first
 //   is the one tested against the target), the target, the hint hand, where the held
 //   sprite sits against the finger, the finger's allowed range, and when the tray sprite
@@ -29,10 +29,12 @@ constexpr int kAbove = 1;   // y marked +I5
 constexpr int kAbove2 = 2;  // y marked +2·I5
 constexpr int kNoZ = -1;    // added with no z-order (drawn in the order of adding)
 
-// A design point whose y gets i5 * I5_Height added after the conversion.
+// A design point whose y gets i5 * I5_Height added after the conversion; a raw one is
+// used as it stands, in the parent's own points.
 struct MarkedPoint {
     float x = 0, y = 0;
     int i5 = 0;
+    bool raw = false;
 };
 
 // Where a sprite sits: a design point, and another on the tall phone where the tables give
@@ -43,6 +45,12 @@ struct Place {
 
     Place() = default;
     Place(float x, float y, int i5 = 0) : at{x, y, i5} {}
+    // Raw points in the parent's own space (a child laid out on its parent's picture).
+    static Place rawAt(float x, float y) {
+        Place p;
+        p.at = {x, y, 0, true};
+        return p;
+    }
     Place onTall(float x, float y, int i5 = 0) const {
         Place p = *this;
         p.tall = {x, y, i5};
@@ -94,6 +102,7 @@ struct SpriteRow {
     Look look = scaled(1);
     int z = kNoZ;
     int opacity = kOpacityAsMade;
+    eng::Sprite* P::*parent = nullptr;  // a sprite of an earlier row; null: the scene layer
 };
 
 // A target rectangle: lower-left corner the design point (x, y), size in design points.
