@@ -2,6 +2,7 @@
 
 #include "SplashScreen.h"
 #include "level_1.h"
+#include "level_2.h"
 #include "level_screen.h"
 #include "main_screen.h"
 #include "zoom_view1.h"
@@ -13,12 +14,14 @@ eng::Scene* splashScreen() { return SplashScreen::scene(); }
 eng::Scene* mainScreen() { return main_screen::scene(); }
 eng::Scene* levelScreen() { return level_screen::scene(); }
 eng::Scene* level1() { return level_1::scene(); }
+eng::Scene* level2() { return level_2::scene(); }
 eng::Scene* zoomView1() { return zoom_view1::scene(); }
 eng::Scene* zoomView2() { return zoom_view2::scene(); }
 
 eng::Scene* carePhase(int n) {
     switch (n) {
         case 1: return level1();
+        case 2: return level2();
         default: return nullptr;
     }
 }

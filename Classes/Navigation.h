@@ -13,6 +13,7 @@ eng::Scene* splashScreen();
 eng::Scene* mainScreen();
 eng::Scene* levelScreen();
 eng::Scene* level1();
+eng::Scene* level2();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier
 

@@ -158,8 +158,7 @@ void level_screen::onTouchesBegan(const TouchSet& touches) {
     if (phase2->getBoundingBox().containsPoint(touch_point) && phase2->getOpacity() == kOpen) {
         burst(560, 456);
         if (issound_on == 1) audio.playEffect("particle 1.mp3");
-        // Opens level_2 through a 1.0 s fade (fade-down on tall phones) once it is built.
-        log("level_2 is not built yet, so phase 2 stays shut");
+        director.replaceScene(navigation::level2(), isIphone5 == 1 ? Transition::FadeDown : Transition::Fade, 1.0f);
     }
 
     if (phase3->getBoundingBox().containsPoint(touch_point) && phase3->getOpacity() == kOpen) {
