@@ -1,5 +1,7 @@
 #include "CarePhase.h"
 
+#include <algorithm>
+
 #include "AppShell.h"
 #include "LayerFactory.h"
 #include "DesignSpace.h"
@@ -603,8 +605,19 @@ void CarePhase::hideHand(Sprite* hand) {
 void CarePhase::voiceLine(const char* file, float hold) {
     if (issound_on != 1 || !tap_ready) return;
     Audio::get().playEffect(file);
+    holdVoice(hold);
+}
+
+void CarePhase::holdVoice(float seconds) {
     tap_ready = false;
-    scheduleOnce("tapsound", hold, [this] { tapsound(); });
+    tap_free_at_ = Director::get().getTime() + seconds;
+    scheduleOnce("tapsound", seconds, [this] { tapsound(); });
+}
+
+void CarePhase::cancelCallbacks() {
+    const bool holding = isScheduled("tapsound");
+    unscheduleAll();
+    if (holding) holdVoice(float(std::max(0.0, tap_free_at_ - Director::get().getTime())));
 }
 
 void CarePhase::reactOnce(int& flag, void (Puppet::*reaction)()) {

@@ -211,6 +211,10 @@ public:
     void hideHand(eng::Sprite* hand);
     // Plays the tool's voice line when sound is on and no line started within `hold` s.
     void voiceLine(const char* file, float hold = 0.8f);
+    // Cancels every callback scheduled on the layer. A voice debounce still holding is
+    // released when it was due: its tapsound cancelled for good would silence every later
+    // voice line of the scene.
+    void cancelCallbacks();
     // The puppet's reaction to a tool's first pick-up: runs only while the flag is 0.
     void reactOnce(int& flag, void (Puppet::*reaction)());
     // The same, scheduled on the puppet `delay` s ahead under the expression's name.
@@ -317,6 +321,9 @@ private:
     void addTool(CareTool t);
     void dropSpentBursts(const char* name);
 
+    void holdVoice(float seconds);  // tap_ready false until tapsound, `seconds` from now
+
+    double tap_free_at_ = 0;  // director time the running voice debounce ends
     std::unordered_map<const eng::Node*, Rest> rest_;
     std::vector<CareTool> tools_;
 };
