@@ -3,6 +3,7 @@
 #include "SplashScreen.h"
 #include "level_1.h"
 #include "level_2.h"
+#include "level_3.h"
 #include "level_screen.h"
 #include "main_screen.h"
 #include "zoom_view1.h"
@@ -15,6 +16,7 @@ eng::Scene* mainScreen() { return main_screen::scene(); }
 eng::Scene* levelScreen() { return level_screen::scene(); }
 eng::Scene* level1() { return level_1::scene(); }
 eng::Scene* level2() { return level_2::scene(); }
+eng::Scene* level3() { return level_3::scene(); }
 eng::Scene* zoomView1() { return zoom_view1::scene(); }
 eng::Scene* zoomView2() { return zoom_view2::scene(); }
 

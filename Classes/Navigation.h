@@ -14,6 +14,7 @@ eng::Scene* mainScreen();
 eng::Scene* levelScreen();
 eng::Scene* level1();
 eng::Scene* level2();
+eng::Scene* level3();  // the delivery, reached from phase 2's hand-over
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier
 
