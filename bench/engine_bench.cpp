@@ -248,7 +248,6 @@ public:
     void uploadTexture(eng::Texture* t) override { real_->uploadTexture(t); }
     void releaseTexture(eng::Texture* t) override { real_->releaseTexture(t); }
     bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
-    bool writePNG(const std::string&) override { return false; }
 
 private:
     eng::Renderer* real_;

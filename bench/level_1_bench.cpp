@@ -36,7 +36,6 @@ public:
     void uploadTexture(eng::Texture*) override {}
     void releaseTexture(eng::Texture*) override {}
     bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
-    bool writePNG(const std::string&) override { return false; }
     long vertices = 0;
     volatile float sink = 0;
 };

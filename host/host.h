@@ -22,6 +22,7 @@ struct Options {
     long monkey = -1;  // events; -1: no monkey run
     uint32_t seed = 1;
     int width = 0, height = 0;  // 0: 768 x 1024 headless, fit to the display in a window
+    bool gles2 = false;         // --renderer gles2
     std::string puppet, expression;
     std::string dump_tools;  // --dump-tools FILE
 };

@@ -99,6 +99,7 @@ int run(int argc, char** argv) {
 
     eng::sdl::PlatformConfig config;
     config.headless = o.headless || !o.dump_tools.empty();
+    if (o.gles2) config.renderer = eng::sdl::RendererKind::Gles2;
     config.width = o.width ? o.width : (o.headless ? 768 : 0);
     config.height = o.height ? o.height : (o.headless ? 1024 : 0);
     std::unique_ptr<eng::sdl::Platform> platform = eng::sdl::Platform::open(config, &error);

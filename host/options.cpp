@@ -10,7 +10,7 @@ namespace host {
 const char* usage() {
     return "usage: mivolune [--headless] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
            "                [--assets DIR] [--state FILE] [--screenshots DIR] [--lang CODE] [--window WxH]\n"
-           "                [--verbose] [--record FILE] [--puppet mom|baby [--expression NAME]]\n"
+           "                [--verbose] [--record FILE] [--renderer sdl|gles2] [--puppet mom|baby [--expression NAME]]\n"
            "                [--dump-tools FILE] [--help]\n"
            "\n"
            "  --headless         no window or sound device; the clock advances 1/60 s a frame\n"
@@ -29,6 +29,8 @@ const char* usage() {
            "  --lang CODE        the device language (two letters, e.g. fr)\n"
            "  --window WxH       the window's size in pixels (default: the largest 3:4 size within\n"
            "                     95 % of the display), or the headless surface's (default 768x1024)\n"
+           "  --renderer R       sdl (SDL's renderer, the default) or gles2 (the phone's OpenGL ES 2.0\n"
+           "                     renderer, on an ES context SDL makes)\n"
            "  --verbose          print every log line, not only warnings and errors\n"
            "  --puppet P         show the puppet viewer for mom or baby (--expression NAME)\n"
            "  --dump-tools FILE  write every care phase's tool geometry as JSON, then stop\n"
@@ -115,6 +117,13 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
                 return false;
             }
             o->lang = {char(std::tolower((unsigned char)v[0])), char(std::tolower((unsigned char)v[1]))};
+        } else if (a == "--renderer") {
+            if (!value(&v)) return false;
+            if (v != "sdl" && v != "gles2") {
+                *error = "--renderer wants sdl or gles2, not '" + v + "'";
+                return false;
+            }
+            o->gles2 = v == "gles2";
         } else if (a == "--window") {
             if (!value(&v)) return false;
             if (!parseSize(v, &o->width, &o->height)) {

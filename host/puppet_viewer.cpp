@@ -144,7 +144,7 @@ bool shoot(const std::string& dir, const std::string& puppetName, const std::str
     const std::string path = (dir.empty() ? std::string(".") : dir) + "/" + puppetName + "_" + what + ".png";
     std::error_code ignored;  // a folder that cannot be made shows as the write failing
     if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
-    if (!r || !r->writePNG(path)) {
+    if (!r || !eng::sdl::writeScreenshot(*r, path)) {
         std::fprintf(stderr, "mivolune: cannot write the screenshot '%s'\n", path.c_str());
         return false;
     }

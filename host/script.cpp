@@ -420,7 +420,7 @@ bool Runner::run(const Command& c, std::string* error) {
         fs::path parent = fs::path(path).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
         eng::Renderer* r = eng::Director::get().getRenderer();
-        if (!r || !r->writePNG(path)) {
+        if (!r || !eng::sdl::writeScreenshot(*r, path)) {
             *error = lineError(source_, c, "cannot write the screenshot '" + path + "'");
             return false;
         }

@@ -23,7 +23,6 @@ public:
     void uploadTexture(Texture* t) override { inner_->uploadTexture(t); }
     void releaseTexture(Texture* t) override { inner_->releaseTexture(t); }
     bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) override { return inner_->readPixels(w, h, rgba); }
-    bool writePNG(const std::string& path) override { return inner_->writePNG(path); }
 
 private:
     Renderer* inner_;

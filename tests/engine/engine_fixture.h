@@ -58,7 +58,6 @@ public:
         eng::TextureBackend::setHandle(*t, nullptr);
     }
     bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
-    bool writePNG(const std::string&) override { return false; }
 };
 
 inline bool decodeWithSdlImage(const std::vector<unsigned char>& bytes, int* w, int* h,

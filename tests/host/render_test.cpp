@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/gles2_renderer.h"
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
 #include "host_helpers.h"
@@ -49,24 +50,36 @@ struct Shot {
     Rgba at(int x, int y) const { return pixelAt(px, w, x, y); }
 };
 
-// The platform headless at a given size, on OpenGL or the software renderer, with the
-// design space of the game.
+// What draws: SDL's renderer on OpenGL or in software, or the GLES2 renderer on an
+// OpenGL ES 2.0 context.
+enum class Draw { OpenGL, Software, Gles2 };
+const char* nameOf(Draw d) { return d == Draw::OpenGL ? "OpenGL" : d == Draw::Software ? "Software" : "Gles2"; }
+
+eng::sdl::PlatformConfig configFor(Draw d) {
+    eng::sdl::PlatformConfig config;
+    config.softwareRenderer = d == Draw::Software;
+    if (d == Draw::Gles2) config.renderer = eng::sdl::RendererKind::Gles2;
+    config.audio = false;
+    return config;
+}
+
+// The platform headless at a given size, on one of the renderers, with the design space
+// of the game.
 class PlatformTest : public ::testing::Test {
 protected:
-    void open(bool software, int w = 384, int h = 512) {
+    void open(Draw draw, int w = 384, int h = 512) {
         eng::Director::get().reset();
         eng::TextureCache::get().purge();
-        eng::sdl::PlatformConfig config;
+        eng::sdl::PlatformConfig config = configFor(draw);
         config.headless = true;
-        config.softwareRenderer = software;
-        config.audio = false;
         config.width = w;
         config.height = h;
         std::string error;
         platform_ = eng::sdl::Platform::open(config, &error);
         ASSERT_TRUE(platform_) << error;
-        if (!software) {
-            ASSERT_EQ(platform_->rendererName(), "opengl") << "headless OpenGL (Mesa) should be available";
+        if (draw != Draw::Software) {
+            ASSERT_EQ(platform_->rendererName(), draw == Draw::OpenGL ? "opengl" : "gles2")
+                << "headless OpenGL and OpenGL ES (Mesa) should be available";
         }
         eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
         eng::assets::setFolder(dir_.path.string());
@@ -77,6 +90,17 @@ protected:
         eng::drainReleasePool();
         platform_.reset();
     }
+    // What both renderers offer beyond the engine's interface.
+    eng::sdl::SdlRenderer* sdl() const { return dynamic_cast<eng::sdl::SdlRenderer*>(platform_->renderer()); }
+    eng::gles2::Gles2Renderer* gles() const {
+        return dynamic_cast<eng::gles2::Gles2Renderer*>(platform_->renderer());
+    }
+    bool drawsOnDemand() const { return sdl() ? sdl()->drawsOnDemand() : gles()->drawsOnDemand(); }
+    void setDrawOnDemand(bool on) {
+        if (sdl()) sdl()->setDrawOnDemand(on);
+        else gles()->setDrawOnDemand(on);
+    }
+    int callsLastFrame() const { return sdl() ? sdl()->callsLastFrame() : gles()->callsLastFrame(); }
     eng::Layer* runLayer() {
         eng::Scene* scene = eng::Scene::create();
         eng::Layer* layer = eng::Layer::create();
@@ -114,14 +138,14 @@ protected:
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 const Rgba kGrey{40, 40, 40, 255};
 
-class Renderers : public PlatformTest, public ::testing::WithParamInterface<bool> {};
+class Renderers : public PlatformTest, public ::testing::WithParamInterface<Draw> {};
 
 // One frame with plain, rotated, semi-transparent, additive and premultiplied content,
 // probed in the read-back pixels and in the PNG written from them. The window is half
 // the design size, so a design point (x, y) lands on pixel (x / 2, 512 - y / 2).
 TEST_P(Renderers, ScreenshotShowsTheSceneWherePlaced) {
-    const bool software = GetParam();
-    open(software);
+    const Draw draw = GetParam();
+    open(draw);
     ASSERT_TRUE(writeQuadrantPNG(dir_ / "quad.png", 64, 64, kRed, kGreen, kBlue, kWhite));
     ASSERT_TRUE(writeSolidPNG(dir_ / "grey.png", 8, 8, kGrey));
     ASSERT_TRUE(writeSolidPNG(dir_ / "white.png", 16, 16, kWhite));
@@ -139,7 +163,7 @@ TEST_P(Renderers, ScreenshotShowsTheSceneWherePlaced) {
     Shot s = frame();
     ASSERT_EQ(s.w, 384);
     ASSERT_EQ(s.h, 512);
-    const Rgba premultiplied = software ? Rgba{20, 70, 20, 255}    // no custom blend: alpha blending
+    const Rgba premultiplied = draw == Draw::Software ? Rgba{20, 70, 20, 255}    // no custom blend: alpha blending
                                         : Rgba{20, 120, 20, 255};  // dst * (1 - a) + src
     struct Probe {
         const char* what;
@@ -163,16 +187,15 @@ TEST_P(Renderers, ScreenshotShowsTheSceneWherePlaced) {
                                                   << str(s.at(p.x, p.y)) << ", want " << str(p.want);
 
     // Headless frames are drawn when read; drawn at once they give the same pixels.
-    auto* sdl = static_cast<eng::sdl::SdlRenderer*>(platform_->renderer());
-    ASSERT_TRUE(sdl->drawsOnDemand());
-    sdl->setDrawOnDemand(false);
+    ASSERT_TRUE(drawsOnDemand());
+    setDrawOnDemand(false);
     Shot now = frame();
-    sdl->setDrawOnDemand(true);
+    setDrawOnDemand(true);
     EXPECT_TRUE(now.px == s.px) << "drawing on demand changed the picture";
 
     // The PNG holds the same frame, in RGBA order, opaque.
     std::string png = dir_ / "shot.png";
-    ASSERT_TRUE(platform_->renderer()->writePNG(png));
+    ASSERT_TRUE(eng::sdl::writeScreenshot(*platform_->renderer(), png));
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -209,8 +232,7 @@ TEST_P(Renderers, BatchingKeepsDrawingOrder) {
     } probes[] = {{90, kRed}, {100, kBlue}, {110, kRed}, {130, kRed}};
     for (const auto& p : probes)
         EXPECT_TRUE(near(s.at(p.x, 262), p.want)) << "design x " << 2 * p.x << ": " << str(s.at(p.x, 262));
-    auto* r = static_cast<eng::sdl::SdlRenderer*>(platform_->renderer());
-    EXPECT_EQ(r->callsLastFrame(), 4) << "red, blue, red, then the 50 blue sprites as one call";
+    EXPECT_EQ(callsLastFrame(), 4) << "red, blue, red, then the 50 blue sprites as one call";
 }
 
 // Window-sized and larger images: SDL's software rasteriser reads past the texture of a
@@ -236,9 +258,15 @@ TEST_P(Renderers, WindowSizedImagesDrawWhole) {
     EXPECT_TRUE(near(s.at(560, 300), kGreen)) << str(s.at(560, 300));
 }
 
-// A lost device or lost render targets: every texture comes back, the GPU reload path
-// runs once and the come-to-foreground notification is posted.
-TEST_P(Renderers, SurfaceResetsReloadEverything) {
+INSTANTIATE_TEST_SUITE_P(Headless, Renderers, ::testing::Values(Draw::OpenGL, Draw::Software, Draw::Gles2),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// SDL renderer's own resets: a lost device or lost render targets. Every texture comes
+// back, the GPU reload path runs once and the come-to-foreground notification is posted.
+// (The GLES2 renderer's lost context has its own test, on contexts of its own.)
+class SdlRenderers : public PlatformTest, public ::testing::WithParamInterface<Draw> {};
+
+TEST_P(SdlRenderers, SurfaceResetsReloadEverything) {
     open(GetParam());
     ASSERT_TRUE(writeQuadrantPNG(dir_ / "quad.png", 64, 64, kRed, kGreen, kBlue, kWhite));
     eng::Layer* layer = runLayer();
@@ -261,8 +289,8 @@ TEST_P(Renderers, SurfaceResetsReloadEverything) {
     eng::notifications::removeObserver(observer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headless, Renderers, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Software" : "OpenGL"; });
+INSTANTIATE_TEST_SUITE_P(Headless, SdlRenderers, ::testing::Values(Draw::OpenGL, Draw::Software),
+                         [](const auto& info) { return nameOf(info.param); });
 
 // Records what the director dispatches, in design points and in a child's space.
 class TouchLayer : public eng::Layer {
@@ -322,7 +350,7 @@ class TouchConversion : public PlatformTest, public ::testing::WithParamInterfac
 // points and on into a scaled child's space. The left button is the one finger.
 TEST_P(TouchConversion, MouseBecomesOneFingerInDesignAndNodeSpace) {
     const WindowCase wc = GetParam();
-    open(true, wc.w, wc.h);
+    open(Draw::Software, wc.w, wc.h);
     eng::Scene* scene = eng::Scene::create();
     TouchLayer* layer = TouchLayer::create();
     scene->addChild(layer);
@@ -380,7 +408,7 @@ public:
 // focus or minimising is one trip to the background, which first ends a touch in progress
 // where the finger was. One input reaches the game each frame, in order.
 TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
-    open(true);
+    open(Draw::Software);
     CountingApp app;
     eng::Scene* scene = eng::Scene::create();
     TouchLayer* layer = TouchLayer::create();
@@ -441,13 +469,11 @@ TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
 // A real window, on SDL's offscreen driver: the window's own letterbox, keys and resizes.
 class WindowTest : public PlatformTest {
 protected:
-    void openWindow(int w, int h, bool software) {
+    void openWindow(int w, int h, Draw draw) {
         eng::Director::get().reset();
         eng::TextureCache::get().purge();
         setenv("MIVOLUNE_OFFSCREEN_WINDOW", "1", 1);
-        eng::sdl::PlatformConfig config;
-        config.softwareRenderer = software;
-        config.audio = false;
+        eng::sdl::PlatformConfig config = configFor(draw);
         config.width = w;
         config.height = h;
         std::string error;
@@ -459,6 +485,7 @@ protected:
         eng::assets::setFolder(dir_.path.string());
     }
     SDL_Window* window() const {
+        if (!platform_->nativeRenderer()) return SDL_GL_GetCurrentWindow();  // the GLES2 renderer's
         return SDL_RenderGetWindow(static_cast<SDL_Renderer*>(platform_->nativeRenderer()));
     }
     // A design-filling red picture with a blue quad beyond its left edge, and a layer that
@@ -475,7 +502,7 @@ protected:
     }
 };
 
-class Letterbox : public WindowTest, public ::testing::WithParamInterface<bool> {};
+class Letterbox : public WindowTest, public ::testing::WithParamInterface<Draw> {};
 
 // A 1000 x 600 window shows the 3:4 picture 450 x 600 in the middle, with black bars that
 // nothing is drawn into; resized to 600 x 1000 the bars go above and below. The game
@@ -519,22 +546,27 @@ TEST_P(Letterbox, KeepsThePictureUndistortedWithBarsAndMapsTouchesThroughThem) {
     s = frame();
     ASSERT_EQ(s.w, 600);
     ASSERT_EQ(s.h, 1000);
-    for (const Probe& p : {Probe{300, 50, {0, 0, 0, 255}}, Probe{300, 105, kRed}, Probe{5, 500, kRed},
-                           Probe{300, 895, kRed}, Probe{300, 950, {0, 0, 0, 255}}})
-        EXPECT_TRUE(near(s.at(p.x, p.y), p.want)) << p.x << ", " << p.y << ": " << str(s.at(p.x, p.y));
+    // The offscreen driver's ES surface keeps the size it was made with, so the GLES2
+    // renderer's resized frame has nowhere to be drawn here (a real window's surface
+    // follows the window); SDL's renderer draws into a texture of its own.
+    if (GetParam() != Draw::Gles2) {
+        for (const Probe& p : {Probe{300, 50, {0, 0, 0, 255}}, Probe{300, 105, kRed}, Probe{5, 500, kRed},
+                               Probe{300, 895, kRed}, Probe{300, 950, {0, 0, 0, 255}}})
+            EXPECT_TRUE(near(s.at(p.x, p.y), p.want)) << p.x << ", " << p.y << ": " << str(s.at(p.x, p.y));
+    }
     push(mouse(SDL_MOUSEBUTTONDOWN, 150, 700));  // a quarter across, 600 pixels below the picture's top
     frames(1);
     ASSERT_EQ(layer->seen.size(), 3u);
     EXPECT_EQ(layer->seen[2].design, eng::Vec2(192, 256));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, Letterbox, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Software" : "OpenGL"; });
+INSTANTIATE_TEST_SUITE_P(Window, Letterbox, ::testing::Values(Draw::OpenGL, Draw::Software, Draw::Gles2),
+                         [](const auto& info) { return nameOf(info.param); });
 
 // F11 and Alt+Enter toggle full screen, Ctrl+Q quits; Escape stays the back key and none
 // of the host's keys reaches the game.
 TEST_F(WindowTest, DesktopKeys) {
-    openWindow(300, 400, true);
+    openWindow(300, 400, Draw::Software);
     TouchLayer* layer = redPicture();
     auto key = [&](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
@@ -565,7 +597,7 @@ TEST_F(WindowTest, DesktopKeys) {
 
 // Headless, a message box is a log line and nothing waits for a click.
 TEST_F(PlatformTest, HeadlessMessageBoxIsALogLine) {
-    open(true);
+    open(Draw::Software);
     size_t before = eng::logLines().size();
     eng::messageBox("Video ready", "AdColony");
     ASSERT_EQ(eng::logLines().size(), before + 1);

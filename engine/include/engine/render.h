@@ -1,5 +1,5 @@
-// What the node tree draws through. The SDL backend implements it; tests may use a
-// recording one. Vertices are in window pixels (origin top-left, y down) after the
+// What the node tree draws through. The SDL backend (engine/src/sdl) and the GLES2 one
+// (engine/src/gles2) implement it; tests may use a recording one. Vertices are in window pixels (origin top-left, y down) after the
 // director's view transform.
 #pragma once
 #include <cstdint>
@@ -32,9 +32,8 @@ public:
     // Creates the GPU copy of a decoded texture; called by the cache.
     virtual void uploadTexture(Texture* texture) = 0;
     virtual void releaseTexture(Texture* texture) = 0;
-    // Reads the last drawn frame as RGBA; false when unsupported.
+    // Reads the last frame as RGBA rows, top row first; false when unsupported.
     virtual bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) = 0;
-    virtual bool writePNG(const std::string& path) = 0;
     // Surface loss: forget cached render state; rebuild shaders and primitives.
     virtual void invalidateStateCache() {}
     virtual void reloadDefaultShaders() {}

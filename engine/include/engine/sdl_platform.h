@@ -37,12 +37,18 @@ class AudioBackend;
 
 namespace sdl {
 
+// What draws: SDL's renderer (OpenGL, or software), or the engine's GLES2 renderer on an
+// OpenGL ES 2.0 context SDL makes for the window (the phone's way of drawing, on the
+// desktop). MIVOLUNE_RENDERER=gles2 chooses the latter too.
+enum class RendererKind { Sdl, Gles2 };
+
 struct PlatformConfig {
     // Window or surface size in pixels. 0 x 0 in window mode: the design space (3:4)
     // scaled to fit the display.
     int width = 768, height = 1024;
     bool headless = false;
-    bool softwareRenderer = false;  // skip OpenGL
+    RendererKind renderer = RendererKind::Sdl;
+    bool softwareRenderer = false;  // SDL's renderer without OpenGL
     bool audio = true;              // open the mixer (failure leaves sound off, logged)
     std::string title = "Mivolune Hall";
 };
@@ -68,10 +74,10 @@ public:
     bool isHeadless() const;
     int width() const;   // view size: window coordinates, what touches are given in
     int height() const;
-    std::string rendererName() const;  // SDL's name: "opengl", "software", ...
+    std::string rendererName() const;  // SDL's name ("opengl", "software", ...) or "gles2"
     bool audioOpen() const;
     Renderer* renderer() const;
-    void* nativeRenderer() const;  // the SDL_Renderer, for benchmarks and tests
+    void* nativeRenderer() const;  // the SDL_Renderer (null with the GLES2 renderer), for benchmarks and tests
 
     // Takes SDL's pending events, gives the game the next input (into the director's
     // queues, or the application's hooks) and keeps the rest for the next frames. False
@@ -98,6 +104,9 @@ private:
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
 // Writes RGBA8 pixels as a PNG; false (and a log line) on failure.
 bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba);
+// The renderer's last frame as an opaque PNG (a screenshot); false when it cannot be read
+// or written.
+bool writeScreenshot(Renderer& renderer, const std::string& path);
 
 // The mixer as an audio backend: at least 32 channels, the oldest paused or finished
 // channel reused when none is free, one cached chunk per effect file, MP3 music.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/platform.h"
+#include "engine/render.h"
 #include "engine/sdl_platform.h"
 
 namespace eng::sdl {
@@ -57,6 +58,15 @@ bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba) 
         return false;
     }
     return true;
+}
+
+bool writeScreenshot(Renderer& renderer, const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (!renderer.readPixels(&w, &h, &px)) return false;
+    // The frame is opaque; a cleared alpha channel from the GPU must not make it see-through.
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return writePNG(path, w, h, px.data());
 }
 
 }  // namespace eng::sdl

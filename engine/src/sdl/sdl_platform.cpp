@@ -13,6 +13,7 @@
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/gles2_renderer.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/texture.h"
@@ -56,7 +57,10 @@ struct Platform::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // headless software target
     SDL_Renderer* sdlRenderer = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
+    SDL_GLContext gl = nullptr;  // the GLES2 renderer's context
+    std::unique_ptr<Renderer> renderer;
+    SdlRenderer* sdl = nullptr;              // the renderer, when it is SDL's
+    gles2::Gles2Renderer* gles = nullptr;  // the renderer, when it is the GLES2 one
     std::string rendererName;
     bool audioOpen = false;
     int width = 0, height = 0;
@@ -72,6 +76,8 @@ struct Platform::Impl {
     bool createHeadlessGL(std::string* why);
     bool createHeadlessSoftware(std::string* why);
     bool createWindow(std::string* error);
+    bool createGles2(Uint32 windowFlags, std::string* why);
+    void fitGles2Output();
     void take(const SDL_Event& e);
     void queue(WindowInput::Kind kind, Vec2 view = Vec2());
     bool deliverNext();
@@ -99,6 +105,49 @@ bool Platform::Impl::createHeadlessGL(std::string* why) {
         return false;
     }
     return true;
+}
+
+// An OpenGL ES 2.0 context on a window of its own (hidden when headless), and the GLES2
+// renderer drawing into it.
+bool Platform::Impl::createGles2(Uint32 windowFlags, std::string* why) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const int x = config.headless ? 0 : int(SDL_WINDOWPOS_CENTERED);
+    window = SDL_CreateWindow(config.title.c_str(), x, x, width, height, windowFlags | SDL_WINDOW_OPENGL);
+    if (!window) {
+        *why = SDL_GetError();
+        return false;
+    }
+    gl = SDL_GL_CreateContext(window);
+    if (!gl || SDL_GL_MakeCurrent(window, gl) != 0) {
+        *why = std::string("no OpenGL ES 2.0 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // the frame loop keeps its own time
+    std::unique_ptr<gles2::Gles2Renderer> r = gles2::Gles2Renderer::create(why);
+    if (!r) return false;
+    gles = r.get();
+    renderer = std::move(r);
+    fitGles2Output();
+    if (!config.headless) {
+        SDL_Window* w = window;
+        gles->setPresent([w] { SDL_GL_SwapWindow(w); });
+    }
+    rendererName = "gles2";
+    return true;
+}
+
+void Platform::Impl::fitGles2Output() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w > 0 && h > 0) gles->setOutputSize(w, h);
 }
 
 bool Platform::Impl::createHeadlessSoftware(std::string* why) {
@@ -139,6 +188,15 @@ bool Platform::Impl::createWindow(std::string* error) {
         if (!(s > 0.25f)) s = 0.25f;
         width = int(kDesignW * s);
         height = int(kDesignH * s);
+    }
+    if (config.renderer == RendererKind::Gles2) {
+        std::string why;
+        if (!createGles2(SDL_WINDOW_RESIZABLE, &why)) {
+            *error = "cannot draw with OpenGL ES 2.0 in a window (" + why + ")";
+            return false;
+        }
+        SDL_GetWindowSize(window, &width, &height);
+        return true;
     }
     window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE);
@@ -209,6 +267,7 @@ void Platform::Impl::take(const SDL_Event& e) {
                 width = e.window.data1;
                 height = e.window.data2;
                 d.setFrameSize(Size(float(width), float(height)));
+                if (gles) fitGles2Output();
             }
             break;
         default:
@@ -216,11 +275,13 @@ void Platform::Impl::take(const SDL_Event& e) {
         }
         break;
     case SDL_RENDER_TARGETS_RESET:
-        renderer->targetsReset();
+        if (!sdl) break;  // SDL's renderer's own events
+        sdl->targetsReset();
         reloadGpu();
         break;
     case SDL_RENDER_DEVICE_RESET:
-        renderer->deviceReset();
+        if (!sdl) break;
+        sdl->deviceReset();
         reloadGpu();
         break;
     default:
@@ -323,7 +384,11 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     m.width = config.width;
     m.height = config.height;
     bool software = config.softwareRenderer;
-    if (const char* r = std::getenv("MIVOLUNE_RENDERER")) software = software || !std::strcmp(r, "software");
+    if (const char* r = std::getenv("MIVOLUNE_RENDERER")) {
+        software = software || !std::strcmp(r, "software");
+        if (!std::strcmp(r, "gles2")) m.config.renderer = RendererKind::Gles2;
+    }
+    const bool gles2 = m.config.renderer == RendererKind::Gles2;
     if (config.headless) {
         if (!envSet("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!envSet("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -340,7 +405,19 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     }
     m.eventsInit = true;
 
-    if (config.headless) {
+    if (config.headless && gles2) {
+        // Chosen by name: no quiet fall-back to another renderer.
+        std::string why;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = std::string("no headless video (") + SDL_GetError() + ")";
+            return nullptr;
+        }
+        m.videoInit = true;
+        if (!m.createGles2(SDL_WINDOW_HIDDEN, &why)) {
+            *error = "no headless OpenGL ES 2.0 (" + why + ")";
+            return nullptr;
+        }
+    } else if (config.headless) {
         std::string why;
         bool ok = !software && m.createHeadlessGL(&why);
         if (!ok) {
@@ -355,11 +432,18 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     } else {
         if (!m.createWindow(error)) return nullptr;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0 && info.name) m.rendererName = info.name;
     if (m.window) pinGLDriver();
-    m.renderer = std::make_unique<SdlRenderer>(m.sdlRenderer, !config.headless);
-    m.renderer->setDrawOnDemand(config.headless && !envSet("MIVOLUNE_DRAW_EVERY_FRAME"));
+    const bool onDemand = config.headless && !envSet("MIVOLUNE_DRAW_EVERY_FRAME");
+    if (m.gles) {
+        m.gles->setDrawOnDemand(onDemand);
+    } else {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(m.sdlRenderer, &info) == 0 && info.name) m.rendererName = info.name;
+        auto r = std::make_unique<SdlRenderer>(m.sdlRenderer, !config.headless);
+        m.sdl = r.get();
+        m.sdl->setDrawOnDemand(onDemand);
+        m.renderer = std::move(r);
+    }
 
     Director& d = Director::get();
     d.setRenderer(m.renderer.get());
@@ -403,7 +487,8 @@ Platform::~Platform() {
         if (m.config.audio) Audio::get().setBackend(nullptr);
         setMessageBoxHandler(nullptr);
     }
-    m.renderer.reset();
+    m.renderer.reset();  // while its GL context is still there
+    if (m.gl) SDL_GL_DeleteContext(m.gl);
     if (m.sdlRenderer) SDL_DestroyRenderer(m.sdlRenderer);
     if (m.surface) SDL_FreeSurface(m.surface);
     if (m.window) SDL_DestroyWindow(m.window);

@@ -363,15 +363,6 @@ bool SdlRenderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
     return true;
 }
 
-bool SdlRenderer::writePNG(const std::string& path) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    if (!readPixels(&w, &h, &px)) return false;
-    // The frame is opaque; a cleared alpha channel from the GPU must not make it see-through.
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-    return sdl::writePNG(path, w, h, px.data());
-}
-
 void SdlRenderer::invalidateStateCache() {
     flushBatch();
     batchTexture_ = nullptr;

@@ -30,7 +30,6 @@ public:
     void uploadTexture(Texture* texture) override;
     void releaseTexture(Texture* texture) override;
     bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) override;
-    bool writePNG(const std::string& path) override;
     void invalidateStateCache() override;
 
     // The render targets were lost (SDL_RENDER_TARGETS_RESET).

@@ -1,0 +1,469 @@
+#include "engine/gles2_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/texture.h"
+#include "texture_backend.h"
+
+namespace eng::gles2 {
+
+namespace {
+
+// Window pixels (origin top-left, y down) to clip space; the texture times the colour.
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec2 u_viewport;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position.x / u_viewport.x * 2.0 - 1.0, 1.0 - a_position.y / u_viewport.y * 2.0, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+GLuint nameOf(const Texture& t) { return GLuint(reinterpret_cast<uintptr_t>(TextureBackend::handle(t))); }
+void setName(Texture& t, GLuint name) { TextureBackend::setHandle(t, reinterpret_cast<void*>(uintptr_t(name))); }
+
+std::string infoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "no log";
+    std::string text(size_t(length), '\0');
+    if (program) glGetProgramInfoLog(object, length, nullptr, text.data());
+    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+GLuint compile(GLenum kind, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + infoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+struct Gles2Renderer::Impl {
+    Gles2Renderer* owner = nullptr;
+    // GL objects of the current context; 0 when not made (or forgotten with the context).
+    GLuint program = 0, buffer = 0, white = 0;
+    GLint viewportUniform = -1, textureUniform = -1;
+    GLint maxTextureSize = 0;
+
+    int outW = 0, outH = 0;
+    Affine view;  // design points to output pixels, made at the start of each frame
+    Rect picture;  // where the design rectangle lies in the output (pixels, y down)
+    bool inFrame = false;
+    bool onDemand = false;
+    std::function<void()> present;
+
+    // The recorded frame: its runs hold a reference on their texture until the next frame.
+    struct Run {
+        Texture* texture;
+        Blend blend;
+        size_t first, count;
+    };
+    Color3B clear;
+    std::vector<Vertex> vertices;
+    std::vector<Run> runs;
+
+    // State set during a draw pass; invalid between passes.
+    GLuint boundTexture = 0;
+    int boundBlend = -1;
+
+    std::set<Texture*> uploaded;  // every texture with a GPU copy, for a lost context and shutdown
+    std::set<Texture*> failed;    // whose last upload failed: not tried again at every draw
+    int callsLastFrame = 0;
+    bool reportedGLError = false;
+
+    bool buildProgram(std::string* error);
+    void makePrimitives();
+    void dropRecording();
+    void updateView();
+    void drawRecorded();
+    GLuint textureFor(Texture* t);
+    void bindTexture(GLuint name);
+    void setBlend(Blend b);
+};
+
+bool Gles2Renderer::Impl::buildProgram(std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, kPosition, "a_position");
+    glBindAttribLocation(p, kTexCoord, "a_texCoord");
+    glBindAttribLocation(p, kColor, "a_color");
+    glLinkProgram(p);
+    glDeleteShader(vs);  // flagged; they go with the program
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        *error = "shader program: " + infoLog(p, true);
+        glDeleteProgram(p);
+        return false;
+    }
+    program = p;
+    viewportUniform = glGetUniformLocation(p, "u_viewport");
+    textureUniform = glGetUniformLocation(p, "u_texture");
+    return true;
+}
+
+void Gles2Renderer::Impl::makePrimitives() {
+    if (!buffer) glGenBuffers(1, &buffer);
+    if (!white) {
+        static const unsigned char kWhite[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
+        boundTexture = 0;
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+}
+
+void Gles2Renderer::Impl::dropRecording() {
+    std::vector<Run> old;
+    old.swap(runs);
+    vertices.clear();
+    for (const Run& r : old)
+        if (r.texture) r.texture->release();
+}
+
+void Gles2Renderer::Impl::updateView() {
+    // As the SDL renderer: design points (origin bottom-left, y up) onto the picture's
+    // rectangle in the output pixels (origin top-left, y down): the whole output, or a
+    // letterboxed part of it.
+    Size design = Director::get().getWinSize();
+    view = Affine();
+    picture = Rect(0, 0, float(outW), float(outH));
+    if (design.width <= 0 || design.height <= 0 || outW <= 0 || outH <= 0) return;
+    picture = Director::get().pictureRect(Size(float(outW), float(outH)));
+    view.a = picture.size.width / design.width;
+    view.d = -picture.size.height / design.height;
+    view.tx = picture.origin.x;
+    view.ty = picture.origin.y + picture.size.height;
+}
+
+GLuint Gles2Renderer::Impl::textureFor(Texture* t) {
+    if (!t) return white;
+    // Uploaded when the cache made it; a texture made before this renderer (or after a
+    // failed upload) gets its chance now.
+    if (!nameOf(*t) && !failed.count(t)) owner->uploadTexture(t);
+    return nameOf(*t);
+}
+
+void Gles2Renderer::Impl::bindTexture(GLuint name) {
+    if (name == boundTexture) return;
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture = name;
+}
+
+void Gles2Renderer::Impl::setBlend(Blend b) {
+    if (int(b) == boundBlend) return;
+    switch (b) {
+        case Blend::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case Blend::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+        case Blend::Premultiplied: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+    boundBlend = int(b);
+}
+
+Gles2Renderer::Gles2Renderer() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+
+std::unique_ptr<Gles2Renderer> Gles2Renderer::create(std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    // With no context current, GL answers nothing.
+    if (!glGetString(GL_VERSION)) {
+        *error = "no OpenGL ES context is current on this thread";
+        return nullptr;
+    }
+    std::unique_ptr<Gles2Renderer> r(new Gles2Renderer());
+    if (!r->impl_->buildProgram(error)) return nullptr;
+    r->impl_->makePrimitives();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);  // the surface's size when the context was first made current
+    r->impl_->outW = viewport[2];
+    r->impl_->outH = viewport[3];
+    return r;
+}
+
+Gles2Renderer::~Gles2Renderer() {
+    Impl& m = *impl_;
+    // Textures outlive the renderer (the cache is process-wide): forget their GPU copies
+    // first, so none that goes with the recording below calls back into a renderer half
+    // gone, or is left behind in `uploaded`.
+    for (Texture* t : m.uploaded) {
+        GLuint name = nameOf(*t);
+        if (name) glDeleteTextures(1, &name);
+        setName(*t, 0);
+    }
+    m.uploaded.clear();
+    m.dropRecording();
+    if (m.white) glDeleteTextures(1, &m.white);
+    if (m.buffer) glDeleteBuffers(1, &m.buffer);
+    if (m.program) glDeleteProgram(m.program);
+}
+
+bool Gles2Renderer::setOutputSize(int width, int height) {
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    if (width <= 0 || height <= 0 || (dims[0] > 0 && (width > dims[0] || height > dims[1]))) {
+        logError("renderer: a %d x %d surface cannot be drawn (GL allows up to %d x %d); size unchanged", width,
+                 height, dims[0], dims[1]);
+        return false;
+    }
+    impl_->outW = width;
+    impl_->outH = height;
+    return true;
+}
+
+int Gles2Renderer::outputWidth() const { return impl_->outW; }
+int Gles2Renderer::outputHeight() const { return impl_->outH; }
+void Gles2Renderer::setPresent(std::function<void()> present) { impl_->present = std::move(present); }
+void Gles2Renderer::setDrawOnDemand(bool on) { impl_->onDemand = on; }
+bool Gles2Renderer::drawsOnDemand() const { return impl_->onDemand; }
+int Gles2Renderer::callsLastFrame() const { return impl_->callsLastFrame; }
+int Gles2Renderer::uploadedTextures() const { return int(impl_->uploaded.size()); }
+
+std::string Gles2Renderer::glVersion() const {
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return v ? v : "";
+}
+
+void Gles2Renderer::contextLost() {
+    Impl& m = *impl_;
+    m.program = m.buffer = m.white = 0;
+    m.viewportUniform = m.textureUniform = -1;
+    for (Texture* t : m.uploaded) setName(*t, 0);
+    m.uploaded.clear();
+    m.boundTexture = 0;
+    m.boundBlend = -1;
+}
+
+void Gles2Renderer::invalidateStateCache() {
+    impl_->boundTexture = 0;
+    impl_->boundBlend = -1;
+}
+
+void Gles2Renderer::reloadDefaultShaders() {
+    Impl& m = *impl_;
+    if (m.program) glDeleteProgram(m.program);
+    m.program = 0;
+    std::string error;
+    if (!m.buildProgram(&error)) logError("renderer: cannot build the shaders (%s); nothing will be drawn", error.c_str());
+}
+
+void Gles2Renderer::initDrawPrimitives() { impl_->makePrimitives(); }
+
+void Gles2Renderer::beginFrame(Color3B clear) {
+    Impl& m = *impl_;
+    m.dropRecording();
+    m.updateView();
+    m.clear = clear;
+    m.inFrame = true;
+}
+
+void Gles2Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) {
+    Impl& m = *impl_;
+    if (count < 3 || !vertices) return;
+    count -= count % 3;
+    if (!m.runs.empty() && m.runs.back().texture == texture && m.runs.back().blend == blend) {
+        m.runs.back().count += size_t(count);
+    } else {
+        if (texture) texture->retain();
+        m.runs.push_back({texture, blend, m.vertices.size(), size_t(count)});
+    }
+    m.vertices.insert(m.vertices.end(), vertices, vertices + count);
+}
+
+void Gles2Renderer::Impl::drawRecorded() {
+    // Everything this pass relies on is set here: the Java side, or SDL, may have changed
+    // any of it since the last frame.
+    boundTexture = 0;
+    boundBlend = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, outW, outH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DITHER);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);  // the bars too
+    // Whatever lies outside the design rectangle stays out of the letterbox's bars
+    // (GL's scissor box counts rows from the bottom).
+    if (picture.origin.x != 0 || picture.origin.y != 0 || picture.size.width != float(outW) ||
+        picture.size.height != float(outH)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(picture.origin.x), GLint(float(outH) - picture.origin.y - picture.size.height),
+                  GLsizei(picture.size.width), GLsizei(picture.size.height));
+    }
+    callsLastFrame = 0;
+    if (!program || !buffer || vertices.empty()) return;
+
+    glUseProgram(program);
+    glUniform2f(viewportUniform, float(outW), float(outH));
+    glUniform1i(textureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnable(GL_BLEND);
+    for (const Run& r : runs) {
+        GLuint name = textureFor(r.texture);
+        if (!name) continue;  // no GPU copy could be made; logged by the upload
+        bindTexture(name);
+        setBlend(r.blend);
+        glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+        ++callsLastFrame;
+    }
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR && !reportedGLError) {
+        reportedGLError = true;
+        logError("renderer: GL error 0x%04x while drawing a frame (reported once)", unsigned(err));
+    }
+}
+
+void Gles2Renderer::endFrame() {
+    Impl& m = *impl_;
+    m.inFrame = false;
+    if (m.onDemand) return;
+    m.drawRecorded();
+    if (m.present) m.present();
+}
+
+Affine Gles2Renderer::viewTransform() const {
+    // Every sprite asks: within a frame the answer is the one made at its start.
+    if (!impl_->inFrame) impl_->updateView();
+    return impl_->view;
+}
+
+void Gles2Renderer::uploadTexture(Texture* texture) {
+    if (!texture) return;
+    Impl& m = *impl_;
+    releaseTexture(texture);
+    m.failed.insert(texture);  // until it succeeds below
+    const std::vector<unsigned char>& px = TextureBackend::pixels(*texture);
+    const int w = texture->pixelWidth(), h = texture->pixelHeight();
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) {
+        logError("renderer: texture '%s' has no pixels to upload", texture->file().c_str());
+        return;
+    }
+    if (m.maxTextureSize > 0 && (w > m.maxTextureSize || h > m.maxTextureSize)) {
+        logError("renderer: texture '%s' is %d x %d, more than this GL's %d; not drawn", texture->file().c_str(), w, h,
+                 m.maxTextureSize);
+        return;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    m.boundTexture = name;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of w * 4 bytes
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        logError("renderer: cannot create a %d x %d texture for '%s' (GL error 0x%04x)", w, h, texture->file().c_str(),
+                 unsigned(err));
+        glDeleteTextures(1, &name);
+        m.boundTexture = 0;
+        return;
+    }
+    setName(*texture, name);
+    m.uploaded.insert(texture);
+    m.failed.erase(texture);
+}
+
+void Gles2Renderer::releaseTexture(Texture* texture) {
+    if (!texture) return;
+    Impl& m = *impl_;
+    if (GLuint name = nameOf(*texture)) {
+        glDeleteTextures(1, &name);
+        if (m.boundTexture == name) m.boundTexture = 0;
+    }
+    setName(*texture, 0);
+    m.uploaded.erase(texture);
+    m.failed.erase(texture);
+}
+
+bool Gles2Renderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
+    Impl& m = *impl_;
+    if (m.outW <= 0 || m.outH <= 0) return false;
+    // The back buffer may have been shown (and lost) since: draw the frame again, unshown.
+    // Before the first frame that is the clear colour alone.
+    m.drawRecorded();
+    const size_t row = size_t(m.outW) * 4;
+    std::vector<uint8_t> up(row * size_t(m.outH));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, m.outW, m.outH, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        logError("renderer: cannot read pixels (GL error 0x%04x)", unsigned(err));
+        return false;
+    }
+    // GL's rows run bottom-up; ours top-down.
+    rgba->resize(up.size());
+    for (int y = 0; y < m.outH; ++y)
+        std::memcpy(rgba->data() + size_t(y) * row, up.data() + size_t(m.outH - 1 - y) * row, row);
+    *w = m.outW;
+    *h = m.outH;
+    return true;
+}
+
+}  // namespace eng::gles2

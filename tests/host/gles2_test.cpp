@@ -1,0 +1,149 @@
+// The GLES2 renderer on contexts of its own, with no window system: a lost context and
+// the engine's reload path, textures that no longer hold their decoded pixels, and the
+// sizes it refuses.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/gles2_renderer.h"
+#include "engine/render.h"
+#include "engine/sdl_platform.h"
+#include "host_helpers.h"
+#include "support/egl_context.h"
+#include "texture_backend.h"
+
+using namespace hosttest;
+
+namespace {
+
+const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+class Gles2 : public ::testing::Test {
+protected:
+    static constexpr int kW = 192, kH = 256;  // a quarter of the design size
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(context_.create(kW, kH, &error)) << error;
+        renderer_ = eng::gles2::Gles2Renderer::create(&error);
+        ASSERT_TRUE(renderer_) << error;
+        EXPECT_EQ(renderer_->outputWidth(), kW) << "the viewport the context started with";
+        EXPECT_EQ(renderer_->outputHeight(), kH);
+        eng::Director& d = eng::Director::get();
+        d.reset();
+        d.setRenderer(renderer_.get());
+        d.setFrameSize(eng::Size(kW, kH));
+        d.setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
+        eng::TextureCache::get().purge();
+        eng::TextureCache::get().setDecoder(&eng::sdl::decodeImage);
+        eng::assets::setFolder(dir_.path.string());
+        ASSERT_TRUE(writeQuadrantPNG(dir_ / "quad.png", 64, 64, kRed, kGreen, kBlue, kWhite));
+        eng::Scene* scene = eng::Scene::create();
+        layer_ = eng::Layer::create();
+        scene->addChild(layer_);
+        d.runWithScene(scene);
+    }
+    void TearDown() override {
+        eng::Director::get().reset();
+        eng::TextureCache::get().purge();
+        eng::drainReleasePool();
+        eng::Director::get().setRenderer(nullptr);
+        renderer_.reset();
+    }
+    // A 64 x 64 quadrant image scaled 4 times at the design centre: pixels 64..128 x 96..160.
+    eng::Sprite* quad() {
+        eng::Sprite* s = eng::Sprite::create("quad.png");
+        s->setPosition(384, 512);
+        s->setScale(4);
+        layer_->addChild(s);
+        return s;
+    }
+    std::vector<uint8_t> frame() {
+        eng::Director::get().mainLoop(1.0f / 60);
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(renderer_->readPixels(&w, &h, &px));
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        return px;
+    }
+    void expectQuad(const std::vector<uint8_t>& px, const std::string& when) {
+        const struct {
+            int x, y;
+            Rgba want;
+        } probes[] = {{80, 112, kRed}, {112, 112, kGreen}, {80, 144, kBlue}, {112, 144, kWhite}, {10, 10, {0, 0, 0, 255}}};
+        for (const auto& p : probes)
+            EXPECT_TRUE(near(pixelAt(px, kW, p.x, p.y), p.want))
+                << when << ": " << p.x << "," << p.y << " is " << str(pixelAt(px, kW, p.x, p.y));
+    }
+
+    TempDir dir_;
+    testsupport::EglContext context_;
+    std::unique_ptr<eng::gles2::Gles2Renderer> renderer_;
+    eng::Layer* layer_ = nullptr;
+};
+
+// The context goes and a new one comes (an Android surface recreated): the renderer
+// forgets its objects without deleting any (the new context's objects keep their names),
+// and the engine's reload path makes shaders, buffer and every texture again.
+TEST_F(Gles2, ALostContextIsRebuiltByTheReloadPath) {
+    quad();
+    expectQuad(frame(), "first context");
+    EXPECT_EQ(renderer_->uploadedTextures(), 1);
+
+    context_.destroy();
+    std::string error;
+    ASSERT_TRUE(context_.create(kW, kH, &error)) << error;
+    GLuint mine[4];
+    glGenTextures(4, mine);  // names the old context's objects had too
+    for (GLuint name : mine) glBindTexture(GL_TEXTURE_2D, name);  // now they are textures
+    renderer_->contextLost();
+    EXPECT_EQ(renderer_->uploadedTextures(), 0);
+    const int reloads = eng::gpu::reloadCount();
+    eng::gpu::invalidateStateCache();
+    eng::gpu::reloadDefaultShaders();
+    eng::gpu::initDrawPrimitives();
+    EXPECT_EQ(eng::gpu::reloadCount(), reloads + 1);
+    EXPECT_EQ(renderer_->uploadedTextures(), 1);
+    for (GLuint name : mine) EXPECT_TRUE(glIsTexture(name)) << "texture " << name << " of the new context was deleted";
+    expectQuad(frame(), "after the lost context");
+    glDeleteTextures(4, mine);
+}
+
+// Once uploaded, a texture's decoded pixels are never read again: a cache that drops them
+// after upload still sees its sprites drawn.
+TEST_F(Gles2, TexturesDrawAfterTheirPixelsAreDropped) {
+    eng::Texture* t = quad()->getTexture();
+    ASSERT_FALSE(t->isPlaceholder());
+    // What the cache will do once it drops decoded pixels after upload.
+    const_cast<std::vector<unsigned char>&>(eng::TextureBackend::pixels(*t)).clear();
+    std::vector<uint8_t> px = frame();
+    expectQuad(px, "first frame");
+    expectQuad(frame(), "a later frame");
+    renderer_->invalidateStateCache();
+    expectQuad(frame(), "after the state cache was invalidated");
+}
+
+TEST_F(Gles2, RefusesSurfaceSizesGLCannotDraw) {
+    eng::clearLog();
+    for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-5, -5}, {1 << 20, 10}}) {
+        EXPECT_FALSE(renderer_->setOutputSize(w, h)) << w << " x " << h;
+        EXPECT_EQ(renderer_->outputWidth(), kW);
+        EXPECT_EQ(renderer_->outputHeight(), kH);
+    }
+    int refused = 0;
+    for (const std::string& line : eng::logLines()) refused += line.find("cannot be drawn") != std::string::npos;
+    EXPECT_EQ(refused, 4);
+    EXPECT_TRUE(renderer_->setOutputSize(96, 128));
+    quad();
+    eng::Director::get().mainLoop(1.0f / 60);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer_->readPixels(&w, &h, &px));
+    EXPECT_EQ(w, 96);
+    EXPECT_TRUE(near(pixelAt(px, w, 40, 56), kRed)) << "the picture follows the new size: " << str(pixelAt(px, w, 40, 56));
+}
+
+}  // namespace
