@@ -393,10 +393,11 @@ void CarePhase::gazeStop() {
     }
 }
 
-bool CarePhase::readTouch(const TouchSet& touches, const char* called) {
+bool CarePhase::readTouch(const TouchSet& touches, const char* called, void (CarePhase::*beforeLog)()) {
     if (!takeTouch(touches)) return false;
     gazeStart();
     if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
+    if (beforeLog) (this->*beforeLog)();
     log("%s", called);
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
     return true;
@@ -416,7 +417,7 @@ void CarePhase::onTouchesBegan(const TouchSet& touches) {
 }
 
 void CarePhase::onTouchesMoved(const TouchSet& touches) {
-    if (!readTouch(touches, "called Moved")) return;
+    if (!readTouch(touches, "called Moved", &CarePhase::toolsMovedBeforeLog)) return;
     toolsTouchMoved();
 }
 
@@ -424,8 +425,10 @@ void CarePhase::onTouchesEnded(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     log("called Ended");
     gazeStop();
-    if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
+    const bool adjust = isIphone5 == 1 && def.raise_on_tall;
+    if (adjust && !def.ended_logs_before_adjust) touch_point.y -= 44;
     log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    if (adjust && def.ended_logs_before_adjust) touch_point.y -= 44;
     toolsTouchEnded();
 }
 
@@ -651,19 +654,18 @@ void CarePhase::dropSpentBursts(const char* name) {
 
 void CarePhase::heartBurst(Vec2 p) {
     playGated("particle 2.mp3");
-    dropSpentBursts("heart_emitter");
-    heart_emitter = ParticleSystem::create("heartparticle.plist");
-    heart_emitter->setName("heart_emitter");
-    addChild(heart_emitter, 1000);
-    heart_emitter->setPosition(p);
+    heart_emitter = burst("heartparticle.plist", "heart_emitter", p, 1000);
 }
 
-void CarePhase::starBurst(Vec2 p, int z) {
-    dropSpentBursts("star_emitter");
-    star_emitter = ParticleSystem::create("tool6.plist");
-    star_emitter->setName("star_emitter");
-    addWithZ(this, star_emitter, z);
-    star_emitter->setPosition(p);
+void CarePhase::starBurst(Vec2 p, int z) { star_emitter = burst("tool6.plist", "star_emitter", p, z); }
+
+ParticleSystem* CarePhase::burst(const char* file, const char* name, Vec2 p, int z) {
+    dropSpentBursts(name);
+    ParticleSystem* e = ParticleSystem::create(file);
+    e->setName(name);
+    addWithZ(this, e, z);
+    e->setPosition(p);
+    return e;
 }
 
 void CarePhase::popupBounce(float sx1, float sy1, float s2, float sx3, float sy3) {

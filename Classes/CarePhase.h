@@ -62,6 +62,7 @@ struct CarePhaseDef {
 
     // --- touch and tools ---
     float gaze_tall = 110, gaze_other = 240;  // gaze tracking starts above this y
+    bool ended_logs_before_adjust = false;    // touch ended logs the point before the -44
     int ready_opacity = 255;                  // a tray tool can be picked up at this opacity
     int locked_opacity = 150;
     bool lock_covers_popup = false;  // locking the others also locks popup_button
@@ -211,6 +212,7 @@ public:
     void hideHand(eng::Sprite* hand);
     // Plays the tool's voice line when sound is on and no line started within `hold` s.
     void voiceLine(const char* file, float hold = 0.8f);
+    void holdVoice(float seconds);  // tap_ready false until tapsound, `seconds` from now
     // Cancels every callback scheduled on the layer. A voice debounce still holding is
     // released when it was due: its tapsound cancelled for good would silence every later
     // voice line of the scene.
@@ -224,6 +226,8 @@ public:
     void heartBurst(eng::Vec2 p);
     // A new star_emitter "tool6.plist" at p; kNoZ adds it with no z-order.
     void starBurst(eng::Vec2 p, int z = kNoZ);
+    // A new one-shot emitter from `file`, named `name`, at p (see drop_spent_bursts).
+    eng::ParticleSystem* burst(const char* file, const char* name, eng::Vec2 p, int z = kNoZ);
     // popup_button: four 0.1 s scale-to steps, (sx1, sy1), s2, (sx3, sy3), design 1.
     void popupBounce(float sx1, float sy1, float s2, float sx3, float sy3);
     // The usual shape: stretch (1.5, 1), design 1, stretch (1, 1.5), design 1.
@@ -297,6 +301,7 @@ protected:
     virtual void buildScene() {}
     virtual void afterCreation() {}  // after the completion check at creation
     virtual void toolsTouchBegan() {}  // after the frame's tests; touch_point is adjusted
+    virtual void toolsMovedBeforeLog() {}  // touch moved, after the gaze step and the -44
     virtual void toolsTouchMoved() {}
     virtual void toolsTouchEnded() {}
     // The puppet's gaze and head tracking; a phase with its own rule overrides them.
@@ -307,9 +312,9 @@ protected:
     // Reads the first touch into touch_point (layer space); false when there is none or
     // the layer cannot take it.
     bool takeTouch(const eng::TouchSet& touches);
-    // takeTouch, then the gaze, the tall phone's correction and the two log lines of a
-    // touch began or moved.
-    bool readTouch(const eng::TouchSet& touches, const char* called);
+    // takeTouch, then the gaze, the tall phone's correction, `beforeLog` where given, and
+    // the two log lines of a touch began or moved.
+    bool readTouch(const eng::TouchSet& touches, const char* called, void (CarePhase::*beforeLog)() = nullptr);
     bool hideRestoreActive() const { return !(def.has_level_complete && level_complete); }
 
 private:
@@ -320,8 +325,6 @@ private:
     };
     void addTool(CareTool t);
     void dropSpentBursts(const char* name);
-
-    void holdVoice(float seconds);  // tap_ready false until tapsound, `seconds` from now
 
     double tap_free_at_ = 0;  // director time the running voice debounce ends
     std::unordered_map<const eng::Node*, Rest> rest_;
