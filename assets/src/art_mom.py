@@ -155,11 +155,11 @@ def body(cv):
     line(c, [(X(330), Y(690)), (X(330), Y(610))], OUTLINE, LW)
     line(c, [(X(400), Y(690)), (X(400), Y(610))], OUTLINE, LW)
     gown = shaded(GOWN, Y(640), Y(140))
-    # lap and thighs (mostly under the tray)
-    pts = [(X(150), Y(250)), (X(600), Y(250)), (X(640), Y(160)), (X(600), Y(128)), (X(150), Y(128)),
-           (X(110), Y(160))]
+    # lap in the gown, narrower than the tray and the title desk so no edge of it peeks out
+    pts = [(X(190), Y(250)), (X(560), Y(250)), (X(590), Y(212)), (X(560), Y(178)), (X(190), Y(178)),
+           (X(160), Y(212))]
     smooth(c, pts, True, 0.5)
-    paint(c, shaded(LAVENDER, Y(250), Y(128)), OUTLINE, LW)
+    paint(c, shaded(darker(GOWN, 0.04), Y(250), Y(178)), OUTLINE, LW)
     # torso: shoulders to hips
     pts = [(X(365), Y(640)), (X(470), Y(632)), (X(525), Y(600)), (X(545), Y(520)), (X(560), Y(330)),
            (X(565), Y(215)), (X(375), Y(200)), (X(185), Y(215)), (X(190), Y(330)), (X(205), Y(520)),

@@ -199,13 +199,14 @@ def clock(r, x=400, y=940):
     line(c, [(x, r.Y(y)), (x + 20, r.Y(y) + 8)], OUTLINE, 5)
 
 
-def cross_sign(r, x=110, y=940):
+def cross_sign(r, x=110, y=940, size=50):
     c = r.c
-    circle(c, x, r.Y(y), 50)
+    k = size / 50
+    circle(c, x, r.Y(y), size)
     paint(c, WHITE, OUTLINE, 5)
-    rrect(c, x - 14, r.Y(y) - 36, 28, 72, 6)
+    rrect(c, x - 14 * k, r.Y(y) - 36 * k, 28 * k, 72 * k, 6 * k)
     paint(c, ROSE, None)
-    rrect(c, x - 36, r.Y(y) - 14, 72, 28, 6)
+    rrect(c, x - 36 * k, r.Y(y) - 14 * k, 72 * k, 28 * k, 6 * k)
     paint(c, ROSE, None)
 
 
@@ -255,13 +256,15 @@ def bg(cv, theme):
     decos = {
         "home": (lambda r: hung_picture(r, 95, 690), lambda r: clock(r, 380, 820)),
         "select": (lambda r: arched_window(r, 645, 712), lambda r: star_field(r)),
-        "check": (poster_heart, lambda r: cross_sign(r, 300, 930)),
+        # the sign above the window, clear of the mother's head and hair
+        "check": (poster_heart, lambda r: cross_sign(r, 640, 974, 40)),
         "monitor": (lambda r: poster_heart(r, 110, 880), lambda r: clock(r, 330, 940)),
         "delivery": (lambda r: lamp(r, 384, 1024), lambda r: cross_sign(r, 110, 930)),
         "nursery": (lambda r: stars_mobile(r, 200, 990), lambda r: poster_baby(r, 660, 880)),
     }[theme]
     window = theme not in ("select",)
-    room(cv, theme, 300 if theme != "select" else 170, window, decos)
+    # the phase selection floor lies under the lowest card, even while it hops and wobbles
+    room(cv, theme, 300 if theme != "select" else 120, window, decos)
 
 
 def star_field(r):

@@ -178,15 +178,17 @@ def hand(cv):
 
 
 def title(cv):
-    """The game's name on one line: a low banner, so the pictures on the shelf behind it
-    still show above and below."""
+    """The game's name on one line: a low banner that ends left of the doll on the shelf
+    and stays under the shelf baby's face (which peeks over it from (420, 931))."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    rrect(c, 26, 18, w - 52, h - 28, 36)
-    paint(c, shaded(PINK, 18, h - 10), OUTLINE, 7)
-    rrect(c, 38, 29, w - 76, h - 50, 27)
+    bw = w - 106  # right edge at x 540 in the title's resting place
+    rrect(c, 26, 24, bw, h - 32, 34)
+    paint(c, shaded(PINK, 24, h - 8), OUTLINE, 7)
+    rrect(c, 37, 34, bw - 22, h - 52, 25)
     paint(c, None, WHITE, 4)
-    size = 58
+    w = 26 + bw + 26  # the words and ornaments centre on the banner
+    size = 52
     words = (("Mivolune", WHITE), ("Hall", YELLOW))
     c.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
     c.set_font_size(size)
@@ -196,12 +198,12 @@ def title(cv):
     for (t, col), tw in zip(words, widths):
         text(c, t, x + tw / 2, h / 2 + 3, size, col, OUTLINE, 11)
         x += tw + gap
-    heart_path(c, 48, 26, 24)
+    heart_path(c, 46, 32, 22)
     paint(c, ROSE, OUTLINE, 4.5)
-    star_path(c, w - 46, 31, 25, 11)
+    star_path(c, w - 40, h - 20, 22, 10)
     paint(c, YELLOW, OUTLINE, 4.5)
-    sparkle(c, w - 110, h - 16, 11)
-    sparkle(c, 112, h - 18, 9)
+    sparkle(c, w - 110, h - 12, 10)
+    sparkle(c, 112, h - 13, 8)
 
 
 def splash(cv):
@@ -279,9 +281,13 @@ def pram(cv):
 
 
 def baby_icon(cv):
+    """The shelf baby: a face in the top of the picture, over the title banner; the rest
+    of the picture, behind the banner, is its little body."""
     c = cv.ctx
-    cx, cy = cv.w / 2, cv.h / 2 + 4
-    r = cv.w / 2 - 10
+    cx, r = cv.w / 2, 27
+    cy = 19 + r  # tuft at the top, face above the banner's top edge (design y 920)
+    rrect(c, cx - 30, cy + r - 12, 60, cv.h - cy - r + 6, 22)
+    paint(c, shaded(SKY, cy + r, cv.h), OUTLINE, 4)
     circle(c, cx, cy, r)
     paint(c, shaded(BABY_SKIN, cy - r, cy + r), OUTLINE, 5)
     for s in (-1, 1):
@@ -563,12 +569,12 @@ def _reg():
     add_image("Right-butten (2).png", 84, 84, tick)
     add_image("pop-up-button.png", 112, 112, progress_button)
     add_image("Tarvelio Hand.png", 240, 196, hand)
-    add_image("title_new.png", 560, 120, title)
+    add_image("title_new.png", 560, 112, title)
     add_image("splash_tarvelio.png", 768, 1024, splash)
     add_image("popup.png", 730, 120, popup_board)
     add_image("panel.png", 760, 250, desk_panel)
     add_image("bay_item.png", 124, 110, pram)
-    add_image("baby.png", 110, 110, baby_icon)
+    add_image("baby.png", 110, 150, baby_icon)
     add_image("body1.png", 84, 92, doll_body)
     add_image("face.png", 76, 76, doll_face)
     add_image("phon.png", 150, 80, handset)

@@ -95,70 +95,107 @@ def germ(cv, k, frame):
     paint(c, (0.6, 0.2, 0.3), OUTLINE, 3)
 
 
+# Warm ultrasound colours: a child knows the golden baby picture of a scan.
+SONO_DARK = (0.09, 0.05, 0.03)
+SONO_FAN = (0.33, 0.2, 0.1)
+SONO_BABY = (1.0, 0.82, 0.58)
+SONO_LINE = (0.45, 0.22, 0.08)
+
+
 def sonography(cv):
-    """Ultrasound picture: a grey fan on black with the baby curled up inside the womb."""
+    """Ultrasound picture: a warm fan on black and, in the dark womb, a bright golden baby
+    curled up with a face, an ear, a thumb at its mouth, feet and the cord, so that every
+    window the lens opens shows something a child knows."""
     c = cv.ctx
     w, h = cv.w, cv.h
     c.set_source_rgb(0, 0, 0)
     c.paint()
     ax, ay = w / 2, 40
-    c.move_to(ax, ay)
-    c.arc(ax, ay, 980, math.pi * 0.5 - 0.62, math.pi * 0.5 + 0.62)
-    c.close_path()
-    c.set_source(rgrad(ax, ay, 980, (0.22, 0.24, 0.26), (0.12, 0.13, 0.15)))
+
+    def fan():
+        c.move_to(ax, ay)
+        c.arc(ax, ay, 980, math.pi * 0.5 - 0.62, math.pi * 0.5 + 0.62)
+        c.close_path()
+    fan()
+    c.set_source(rgrad(ax, ay, 980, lighter(SONO_FAN, 0.1), darker(SONO_FAN, 0.35)))
     c.fill()
     rnd = random.Random(3)
     c.save()
-    c.move_to(ax, ay)
-    c.arc(ax, ay, 980, math.pi * 0.5 - 0.62, math.pi * 0.5 + 0.62)
-    c.close_path()
+    fan()
     c.clip()
     for _ in range(2600):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
-        v = rnd.uniform(0.3, 0.7)
         circle(c, x, y, rnd.uniform(0.8, 2.6))
-        c.set_source_rgba(v, v, v * 1.05, 0.35)
+        c.set_source_rgba(*lighter(SONO_FAN, rnd.uniform(0.2, 0.6)), 0.4)
         c.fill()
-    # the womb: a dark sac with a bright wall
+    # the womb: a dark sac inside a bright wall
     ex, ey, erx, ery = w / 2, h * 0.55, 300, 330
-    ellipse(c, ex, ey, erx + 26, ery + 26)
-    c.set_source_rgba(0.75, 0.75, 0.78, 0.55)
+    ellipse(c, ex, ey, erx + 28, ery + 28)
+    c.set_source_rgba(*lighter(SONO_BABY, 0.2), 0.75)
     c.fill()
     ellipse(c, ex, ey, erx, ery)
-    c.set_source_rgba(0.03, 0.03, 0.05, 1)
+    c.set_source(rgrad(ex, ey, ery, (0.14, 0.08, 0.05), SONO_DARK))
     c.fill()
-    # baby, curled: head, body, a little arm and leg, in soft bright grey
-    g = (0.85, 0.86, 0.9)
-    c.set_source_rgba(*g, 0.92)
-    circle(c, ex - 60, ey - 110, 105)
+
+    def part(draw, lw=6):
+        """A bright body part with a glowing rim and a dark outline."""
+        draw()
+        c.set_source_rgba(*lighter(SONO_BABY, 0.5), 0.35)
+        c.set_line_width(lw + 16)
+        c.stroke_preserve()
+        c.set_source(rgrad(ex - 80, ey - 160, 420, lighter(SONO_BABY, 0.35), darker(SONO_BABY, 0.12)))
+        c.fill_preserve()
+        c.set_source_rgb(*SONO_LINE)
+        c.set_line_width(lw)
+        c.stroke()
+
+    hx, hy, hr = ex - 55, ey - 120, 100  # head, facing left
+    # the cord from the belly, behind the body
+    line(c, [(ex + 40, ey + 80), (ex - 40, ey + 170), (ex - 130, ey + 150), (ex - 190, ey + 230)], SONO_LINE, 26,
+         curve=True)
+    line(c, [(ex + 40, ey + 80), (ex - 40, ey + 170), (ex - 130, ey + 150), (ex - 190, ey + 230)],
+         lighter(SONO_BABY, 0.1), 16, curve=True)
+    part(lambda: ellipse(c, ex + 45, ey + 75, 135, 155, 0.5))               # body
+    part(lambda: ellipse(c, ex + 150, ey + 205, 78, 42, -0.4))              # leg
+    part(lambda: ellipse(c, ex + 70, ey + 250, 40, 26, 0.2), 5)            # foot
+    for k in range(5):                                                       # toes
+        circle(c, ex + 40 + k * 14, ey + 272 + abs(k - 2) * 2, 7)
+        paint(c, SONO_BABY, SONO_LINE, 3)
+    part(lambda: circle(c, hx, hy, hr))                                      # head
+    # face in profile: closed eye with lashes, brow, nose, smiling mouth, round cheek
+    line(c, [(hx - 72, hy - 12), (hx - 55, hy + 2), (hx - 36, hy - 10)], SONO_LINE, 7, curve=True)
+    for dx in (-66, -56, -46):
+        line(c, [(hx + dx, hy - 2), (hx + dx - 4, hy + 8)], SONO_LINE, 3)
+    line(c, [(hx - 78, hy - 40), (hx - 55, hy - 50), (hx - 32, hy - 42)], SONO_LINE, 5, curve=True)
+    line(c, [(hx - 96, hy + 14), (hx - 108, hy + 34), (hx - 92, hy + 40)], SONO_LINE, 6, curve=True)
+    line(c, [(hx - 88, hy + 62), (hx - 72, hy + 72), (hx - 58, hy + 64)], SONO_LINE, 6, curve=True)
+    ellipse(c, hx - 40, hy + 40, 22, 14)
+    c.set_source_rgba(1.0, 0.55, 0.45, 0.45)
     c.fill()
-    c.set_source_rgba(*g, 0.92)
-    ellipse(c, ex + 40, ey + 80, 130, 150, 0.5)
-    c.fill()
-    ellipse(c, ex + 120, ey + 210, 70, 40, -0.4)
-    c.fill()
-    ellipse(c, ex - 40, ey + 40, 50, 28, 0.8)
-    c.fill()
-    # face in profile: closed eye, nose and smile
-    c.set_source_rgba(0.15, 0.15, 0.18, 1)
-    c.set_line_width(7)
-    c.arc(ex - 100, ey - 120, 18, 0.2, math.pi - 0.2)
-    c.stroke()
-    c.arc(ex - 95, ey - 70, 24, 0.3, math.pi - 0.5)
-    c.stroke()
-    ellipse(c, ex - 60, ey - 110, 105, 105)
-    c.set_source_rgba(1, 1, 1, 0.25)
-    c.set_line_width(4)
-    c.stroke()
-    # a little heart over the baby's chest, the way screens show the heartbeat
+    # an ear
+    ellipse(c, hx + 22, hy + 4, 20, 27)
+    paint(c, lighter(SONO_BABY, 0.15), SONO_LINE, 5)
+    line(c, [(hx + 18, hy - 10), (hx + 28, hy + 2), (hx + 18, hy + 14)], SONO_LINE, 4, curve=True)
+    # hair swirl
+    line(c, [(hx + 10, hy - 96), (hx + 30, hy - 80), (hx + 18, hy - 66)], SONO_LINE, 4, curve=True)
+    # arm with the thumb at the mouth
+    part(lambda: ellipse(c, ex - 60, ey + 20, 80, 34, -0.7), 5)
+    part(lambda: circle(c, hx - 58, hy + 100, 28), 5)                        # hand
+    for k in range(3):                                                       # fingers
+        line(c, [(hx - 78 + k * 14, hy + 84), (hx - 82 + k * 14, hy + 72)], SONO_LINE, 4)
+    part(lambda: ellipse(c, hx - 82, hy + 80, 11, 18, 0.6), 4)              # thumb
+    # the heartbeat the screen shows, and a little spine of dots down the back
     from style import heart_path
-    heart_path(c, ex + 20, ey + 30, 24)
-    c.set_source_rgba(1.0, 0.45, 0.55, 0.9)
-    c.fill()
+    heart_path(c, ex + 30, ey + 40, 26)
+    paint(c, (1.0, 0.35, 0.45), WHITE, 4)
+    for k in range(7):
+        circle(c, ex + 150 - k * 6, ey - 20 + k * 30, 6)
+        c.set_source_rgba(*SONO_LINE, 0.7)
+        c.fill()
     c.restore()
     # scale marks on the side, like the machine's screen
     for k in range(12):
-        line(c, [(40, 120 + k * 70), (60 if k % 2 else 72, 120 + k * 70)], (0.7, 0.7, 0.7), 3)
+        line(c, [(40, 120 + k * 70), (60 if k % 2 else 72, 120 + k * 70)], (0.8, 0.75, 0.68), 3)
 
 
 def _reg():
