@@ -8,7 +8,7 @@ import math
 
 from registry import add_image
 from style import (OUTLINE, SKIN, SKIN_SHADE, HAIR, HAIR_DARK, LAVENDER, PURPLE, PINK, WHITE,
-                   paint, ellipse, smooth, line, shine, shaded, darker, lighter, mix, vgrad)
+                   paint, ellipse, circle, smooth, line, shine, shaded, darker, lighter, mix, vgrad, rgrad)
 import faces
 
 DEPENDS_ON = ("style.py", "faces.py")
@@ -34,9 +34,16 @@ RIG = [
 ]
 POS = {img: (x, y) for _, img, _, x, y, _ in RIG}
 
-FACE_W, FACE_H = 300, 336
-EYE_RX, EYE_RY = 31, 25
+# The face picture; the plate in it is narrower and sits lower than the picture's centre,
+# so the eyes (at rig height 793) sit above the middle of the face, as a friendly face's do.
+FACE_W, FACE_H = 300, 372
+PLATE_W, PLATE_TOP, PLATE_CHIN = 278, 930, 598  # puppet points
+EYE_RX, EYE_RY = 37, 32
+IRIS_R = 21
 IRIS = (0.45, 0.3, 0.2)
+# How far the lid has come down per frame: 5, the face at rest between expressions, is a
+# calm half-open lid; 1, the bright wide-open look of the eye expressions.
+LID = {1: 0.0, 2: 0.07, 3: 0.13, 4: 0.19, 5: 0.27, 6: 0.42, 7: 0.58, 8: 0.73, 9: 0.87, 10: 1.0}
 GOWN = (0.98, 0.72, 0.8)
 LW = 5
 
@@ -49,19 +56,31 @@ def off(img, px, py, cv, of):
 
 def face(cv):
     c = cv.ctx
-    cx, cy = cv.w / 2, cv.h / 2
-    # a soft oval, fuller at the cheeks, rounded chin
-    hw, hh = FACE_W / 2 - 4, FACE_H / 2 - 4
-    pts = [(cx, cy - hh), (cx + hw * 0.78, cy - hh * 0.82), (cx + hw, cy - hh * 0.15),
-           (cx + hw * 0.93, cy + hh * 0.42), (cx + hw * 0.55, cy + hh * 0.86), (cx, cy + hh),
-           (cx - hw * 0.55, cy + hh * 0.86), (cx - hw * 0.93, cy + hh * 0.42), (cx - hw, cy - hh * 0.15),
-           (cx - hw * 0.78, cy - hh * 0.82)]
+    cx = cv.w / 2
+    top = off("mface.png", 363, PLATE_TOP, cv, "mface.png")[1]
+    chin = off("mface.png", 363, PLATE_CHIN, cv, "mface.png")[1]
+    cy, hh, hw = (top + chin) / 2, (chin - top) / 2, PLATE_W / 2
+    # an egg: full, round cheeks at eye height, a soft narrower chin
+    pts = [(cx, cy - hh), (cx + hw * 0.8, cy - hh * 0.8), (cx + hw, cy - hh * 0.2),
+           (cx + hw * 0.95, cy + hh * 0.3), (cx + hw * 0.62, cy + hh * 0.8), (cx, cy + hh),
+           (cx - hw * 0.62, cy + hh * 0.8), (cx - hw * 0.95, cy + hh * 0.3), (cx - hw, cy - hh * 0.2),
+           (cx - hw * 0.8, cy - hh * 0.8)]
     smooth(c, pts, True)
     paint(c, shaded(SKIN, cy - hh, cy + hh), OUTLINE, LW)
-    bx, by = off("mface.png", 300, 745, cv, "mface.png")
-    faces.blush(c, bx - 8, by, 30, 17)
-    bx, by = off("mface.png", 439, 745, cv, "mface.png")
-    faces.blush(c, bx + 8, by, 30, 17)
+    # soft shade along the jaw so the face has a form, not a flat plate
+    c.save()
+    smooth(c, pts, True)
+    c.clip()
+    ellipse(c, cx, cy - hh * 0.12, hw * 0.98, hh * 1.05)
+    c.rectangle(cx + hw * 2, cy - hh * 2, -hw * 4, hh * 4)
+    c.set_fill_rule(1)  # even-odd: everything outside the inner oval
+    c.set_source_rgba(*SKIN_SHADE, 0.55)
+    c.fill()
+    c.restore()
+    bx, by = off("mface.png", 300, 748, cv, "mface.png")
+    faces.blush(c, bx - 10, by, 30, 17)
+    bx, by = off("mface.png", 439, 748, cv, "mface.png")
+    faces.blush(c, bx + 10, by, 30, 17)
 
 
 def ear(cv, side):
@@ -81,15 +100,32 @@ def eye_white(cv):
 
 
 def eyeball(cv):
-    faces.eyeball(cv.ctx, cv.w / 2, cv.h / 2, 16, IRIS, 4)
+    """A big glossy iris: light at the bottom, a ring, a deep pupil and two catchlights."""
+    c = cv.ctx
+    cx, cy, r = cv.w / 2, cv.h / 2, IRIS_R
+    circle(c, cx, cy, r)
+    g = rgrad(cx, cy + r * 0.35, r * 1.1, lighter(IRIS, 0.45), darker(IRIS, 0.2))
+    paint(c, g, OUTLINE, 2.5)
+    circle(c, cx, cy, r * 0.55)
+    c.set_source_rgb(*darker(IRIS, 0.75))
+    c.fill()
+    circle(c, cx - r * 0.34, cy - r * 0.36, r * 0.3)
+    c.set_source_rgb(1, 1, 1)
+    c.fill()
+    circle(c, cx + r * 0.34, cy + r * 0.3, r * 0.13)
+    c.set_source_rgb(1, 1, 1)
+    c.fill()
+    ellipse(c, cx + r * 0.05, cy + r * 0.62, r * 0.5, r * 0.16)
+    c.set_source_rgba(1, 1, 1, 0.35)
+    c.fill()
 
 
 def eyelid(cv, frame, side):
-    faces.puppet_eyelid(cv, POS, "m", "mface.png", FACE_H, SKIN, EYE_RX, EYE_RY, frame, 4, side)
+    faces.puppet_eyelid(cv, POS, "m", "mface.png", FACE_H, SKIN, EYE_RX, EYE_RY, frame, 4, side, LID)
 
 
 def brow(cv, side):
-    faces.brow(cv.ctx, cv.w / 2, cv.h / 2, cv.w - 16, 14, HAIR, 3, side)
+    faces.brow(cv.ctx, cv.w / 2, cv.h / 2, cv.w - 16, 13, HAIR, 3, side)
 
 
 def nose(cv):
@@ -99,36 +135,41 @@ def nose(cv):
 
 
 def mouth(cv, frame):
-    faces.mouth(cv.ctx, cv.w / 2, cv.h / 2 + 2, cv.w - 10, cv.h - 10, frame, 4.5)
+    # 14 a quiet smile, 15 on an open, bright one: the faces differ at a glance
+    faces.mouth(cv.ctx, cv.w / 2, cv.h / 2 + 2, cv.w - 10, cv.h - 10, frame, 4.5, open_smile=True)
 
 
 def hair(cv):
-    """Fringe and side locks over the face; the middle stays clear for eyes and brows."""
+    """Crown, fringe and two long locks falling from the crown past the cheeks to the
+    shoulders, all one shape with strands; the middle stays clear for eyes and brows."""
     c = cv.ctx
     X = lambda px: cv.w / 2 + (px - 359)
     Y = lambda py: cv.h / 2 - (py - 777)
-    col = shaded(HAIR, Y(980), Y(640))
-    # crown and fringe: a cap over the top of the head ending in soft scallops above the brows
-    pts = [(X(195), Y(760)), (X(190), Y(860)), (X(230), Y(945)), (X(300), Y(985)), (X(370), Y(993)),
-           (X(445), Y(980)), (X(505), Y(940)), (X(535), Y(860)), (X(532), Y(760)),
-           (X(512), Y(790)), (X(497), Y(872)), (X(455), Y(895)), (X(415), Y(880)), (X(375), Y(902)),
-           (X(330), Y(885)), (X(285), Y(900)), (X(240), Y(875)), (X(222), Y(800))]
-    smooth(c, pts, True, 0.8)
+    col = shaded(HAIR, Y(1000), Y(560))
+    # the outer edge runs from one lock's tip over the crown to the other's; the inner edge
+    # comes back along the cheek, under the fringe's scallops and down the other cheek
+    pts = [(X(205), Y(575)), (X(178), Y(660)), (X(172), Y(780)), (X(190), Y(880)), (X(235), Y(950)),
+           (X(300), Y(990)), (X(370), Y(998)), (X(445), Y(985)), (X(510), Y(948)), (X(550), Y(875)),
+           (X(560), Y(770)), (X(552), Y(655)), (X(520), Y(572)),
+           (X(508), Y(620)), (X(512), Y(720)), (X(506), Y(830)), (X(484), Y(880)),
+           (X(445), Y(893)), (X(410), Y(880)), (X(372), Y(898)), (X(330), Y(882)), (X(290), Y(895)),
+           (X(248), Y(870)), (X(222), Y(820)), (X(212), Y(720)), (X(218), Y(625))]
+    smooth(c, pts, True, 0.75)
     paint(c, col, OUTLINE, LW)
-    # side locks framing the cheeks, outside the eyes
-    for s in (-1, 1):
-        x0 = 359 + s * 150
-        pts = [(X(x0 - s * 20), Y(840)), (X(x0 + s * 22), Y(800)), (X(x0 + s * 24), Y(690)),
-               (X(x0 + s * 4), Y(618)), (X(x0 - s * 14), Y(680)), (X(x0 - s * 12), Y(790))]
-        smooth(c, pts, True, 0.8)
-        paint(c, col, OUTLINE, LW)
-    # strands and a shine
-    for a, b in (((300, 975), (275, 910)), ((420, 975), (440, 905)), ((360, 985), (360, 915))):
+    # strands: down the crown, and along each lock to its tip
+    for a, b, d in (((300, 982), (272, 905), 0), ((420, 982), (442, 900), 0), ((362, 992), (360, 912), 0)):
         line(c, [(X(a[0]), Y(a[1])), (X(b[0]), Y(b[1]))], HAIR_DARK, 3)
-    shine(c, X(300), Y(955), 30, 9, -0.35, 0.35)
+    for s in (-1, 1):
+        x0 = 359 + s * 168
+        line(c, [(X(x0 - s * 4), Y(900)), (X(x0 + s * 6), Y(780)), (X(x0 - s * 2), Y(660)), (X(x0 - s * 14), Y(600))],
+             HAIR_DARK, 3, curve=True)
+        line(c, [(X(x0 + s * 14), Y(850)), (X(x0 + s * 18), Y(740)), (X(x0 + s * 12), Y(650))], HAIR_DARK, 2.5,
+             curve=True)
+    shine(c, X(300), Y(960), 32, 9, -0.35, 0.35)
+    shine(c, X(186), Y(760), 6, 26, 0.05, 0.25)
     # a hair clip shaped like a heart
     from style import heart_path
-    heart_path(c, X(485), Y(925), 17)
+    heart_path(c, X(488), Y(930), 17)
     paint(c, PINK, OUTLINE, 3.5)
 
 
@@ -200,20 +241,21 @@ def body(cv):
 
 def _reg():
     add_image("mface.png", FACE_W, FACE_H, face)
-    add_image("mear_L.png", 52, 76, ear, side=-1)
-    add_image("mear_R.png", 52, 76, ear, side=1)
+    # small ears, under the locks: only the earring may show
+    add_image("mear_L.png", 40, 58, ear, side=-1)
+    add_image("mear_R.png", 40, 58, ear, side=1)
     add_image("mwhite_part_L.png", 2 * EYE_RX + 8, 2 * EYE_RY + 8, eye_white)
     add_image("mwhite_part_R.png", 2 * EYE_RX + 8, 2 * EYE_RY + 8, eye_white)
-    add_image("meyeball_L.png", 38, 38, eyeball)
-    add_image("meyeball_R.png", 38, 38, eyeball)
+    add_image("meyeball_L.png", 2 * IRIS_R + 6, 2 * IRIS_R + 6, eyeball)
+    add_image("meyeball_R.png", 2 * IRIS_R + 6, 2 * IRIS_R + 6, eyeball)
     for n in range(1, 16):
-        add_image("meye_ani_L_%d.png" % n, 116, 84, eyelid, frame=n, side=-1)
-        add_image("meye_ani_R_%d.png" % n, 116, 84, eyelid, frame=n, side=1)
-    add_image("meyebrow_L_5.png", 76, 30, brow, side=-1)
-    add_image("meyebrow_R_5.png", 76, 30, brow, side=1)
+        add_image("meye_ani_L_%d.png" % n, 132, 104, eyelid, frame=n, side=-1)
+        add_image("meye_ani_R_%d.png" % n, 132, 104, eyelid, frame=n, side=1)
+    add_image("meyebrow_L_5.png", 84, 32, brow, side=-1)
+    add_image("meyebrow_R_5.png", 84, 32, brow, side=1)
     add_image("mnose.png", 36, 30, nose)
     for n in range(1, 18):
-        add_image("mlips_%d.png" % n, 112, 76, mouth, frame=n)
+        add_image("mlips_%d.png" % n, 124, 84, mouth, frame=n)
     add_image("mhair.png", 380, 460, hair)
     add_image("hair-back-side-part_m1.png", 460, 500, back_hair)
     add_image("Boady.png", 560, 580, body)

@@ -34,12 +34,12 @@ def eyeball(ctx, cx, cy, r, iris, lw):
 LID = {1: 0.0, 2: 0.03, 3: 0.06, 4: 0.09, 5: 0.12, 6: 0.3, 7: 0.5, 8: 0.68, 9: 0.85, 10: 1.0}
 
 
-def lid_fraction(frame):
+def lid_fraction(frame, table=LID):
     """How much of the eye the lid covers: 1 open ... 10 closed; 11-14 reopen; 15 squeezed."""
     if 1 <= frame <= 10:
-        return LID[frame]
+        return table[frame]
     if 11 <= frame <= 14:
-        return LID[{11: 7, 12: 5, 13: 3, 14: 2}[frame]]
+        return table[{11: 7, 12: 5, 13: 3, 14: 2}[frame]]
     return 1.0
 
 
@@ -51,12 +51,12 @@ def _lid_edge(cx, cy, rx, ry, f):
     return lambda x: mid + ry * (1 - math.sqrt(max(0.0, 1 - ((x - cx) / rx) ** 2))) * bend
 
 
-def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1):
+def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1, table=LID):
     """Skin lid over an eye white of radii (rx, ry) centred at (cx, cy).
 
     The lid comes down from the top; frame 1 shows only the lash line on the upper rim.
     """
-    f = lid_fraction(frame)
+    f = lid_fraction(frame, table)
     pad = lw * 0.9 + 1.5
     ex, ey = rx + pad, ry + pad
     top = cy - ey
@@ -123,7 +123,7 @@ def eyelid(ctx, cx, cy, rx, ry, frame, skin, lw, lashes=True, side=1):
         line(ctx, [(x0 - side * rx * 0.12, y_l - ry * 0.2), (x0 + side * rx * 0.12, y_l - ry * 0.5)], OUTLINE, lw * 0.9)
 
 
-def puppet_eyelid(cv, pos, prefix, face_image, face_h, skin, rx, ry, frame, lw, side):
+def puppet_eyelid(cv, pos, prefix, face_image, face_h, skin, rx, ry, frame, lw, side, table=LID):
     """A puppet's eyelid frame, drawn over the eye white it covers (the lid sprite sits
     offset from it) in the face's own shade at the eye's height, so a closed lid matches
     the face. prefix: "m" for the mother, "b" for the baby."""
@@ -133,7 +133,7 @@ def puppet_eyelid(cv, pos, prefix, face_image, face_h, skin, rx, ry, frame, lw, 
     lx, ly = pos[lid]
     top, bottom = pos[face_image][1] + face_h / 2 - 4, pos[face_image][1] - face_h / 2 + 4
     eyelid(cv.ctx, cv.w / 2 + (wx - lx), cv.h / 2 - (wy - ly), rx, ry, frame,
-           shaded_at(skin, (top - wy) / (top - bottom)), lw, side=side)
+           shaded_at(skin, (top - wy) / (top - bottom)), lw, side=side, table=table)
 
 
 def brow(ctx, cx, cy, w, h, color, lw, side=1):
@@ -163,11 +163,11 @@ def _open_mouth(ctx, pts, lw, teeth=True, tongue=True):
     paint(ctx, None, OUTLINE, lw)
 
 
-def mouth(ctx, cx, cy, w, h, frame, lw, lip=LIP):
+def mouth(ctx, cx, cy, w, h, frame, lw, lip=LIP, open_smile=False):
     """Mouth frames 1-17.
 
-    14 neutral; 15-17 a growing smile; 5 sad; 6 hurt; 7-10 a yawn opening; 1-4 talking
-    shapes; 11-13 a closing yawn; each fits in w x h.
+    14 neutral; 15-17 a growing smile (with open_smile, 15 already shows its teeth); 5 sad;
+    6 hurt; 7-10 a yawn opening; 1-4 talking shapes; 11-13 a closing yawn; each fits in w x h.
     """
     hw, hh = w / 2, h / 2
     if frame == 14:
@@ -179,7 +179,7 @@ def mouth(ctx, cx, cy, w, h, frame, lw, lip=LIP):
         width = hw * (0.55 + 0.13 * k)
         depth = hh * (0.25 + 0.22 * k)
         lift = hh * (0.1 + 0.05 * k)
-        if k == 1:
+        if k == 1 and not open_smile:
             line(ctx, [(cx - width, cy - lift), (cx, cy + depth), (cx + width, cy - lift)],
                  OUTLINE, lw * 1.3, curve=True)
             for s in (-1, 1):
