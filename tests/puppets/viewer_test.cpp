@@ -1,6 +1,7 @@
 // The host's puppet viewer, run headless as a user would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ int viewer(const std::string& args, const fs::path& dir) {
 }
 
 TEST(PuppetViewer, WritesThePeakOfOneExpressionAndRefusesUnknownNames) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "mivolune_puppet_viewer";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("mivolune_puppet_viewer_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     EXPECT_EQ(viewer("--puppet mom --expression SadExpression", dir), 0);
@@ -29,6 +30,7 @@ TEST(PuppetViewer, WritesThePeakOfOneExpressionAndRefusesUnknownNames) {
     EXPECT_TRUE(fs::exists(dir / "mom_SadExpression.png"));
     EXPECT_FALSE(fs::exists(dir / "mom_HappyExpression.png"));
     EXPECT_EQ(viewer("--puppet baby --expression Grin", dir), 2);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // get a long random wander end to end. The CI build runs them under the sanitizers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -76,7 +77,8 @@ class MagnifierWander : public ::testing::TestWithParam<WanderCase> {};
 TEST_P(MagnifierWander, RandomEventsInsideAMagnifierEndCleanly) {
     const WanderCase& c = GetParam();
     const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("mivolune_wander_" + std::string(c.magnifier) + "_" + std::to_string(c.seed));
+                         ("mivolune_wander_" + std::string(c.magnifier) + "_" + std::to_string(c.seed) + "_" +
+                          std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string prefix = prefixUntil(c.heading);
@@ -98,6 +100,7 @@ TEST_P(MagnifierWander, RandomEventsInsideAMagnifierEndCleanly) {
     bool entered = false;
     for (const nlohmann::json& line : dump["log"]) entered = entered || line == c.entered;
     EXPECT_TRUE(entered) << "the wander never got into " << c.magnifier;
+    if (!HasFailure()) fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 // demonstration, and checked in the state dump.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,9 +35,14 @@ class Playthrough : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / (std::string("mivolune_") + info->name());
+        // The process id keeps runs in other clones on this machine out of the folder.
+        dir = fs::path(::testing::TempDir()) /
+              (std::string("mivolune_") + info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);  // a failed run's files stay for a look
     }
 
     // Runs the host headless on a fresh store; returns its exit status.
