@@ -8,7 +8,7 @@ import math
 
 from registry import add_image
 from style import (OUTLINE, SKIN, SKIN_SHADE, HAIR, HAIR_DARK, LAVENDER, PURPLE, PINK, WHITE,
-                   paint, ellipse, circle, smooth, line, shine, shaded, darker, lighter, mix, vgrad, rgrad)
+                   paint, ellipse, smooth, line, shine, shaded, darker, lighter, mix, vgrad)
 import faces
 
 DEPENDS_ON = ("style.py", "faces.py")
@@ -100,24 +100,7 @@ def eye_white(cv):
 
 
 def eyeball(cv):
-    """A big glossy iris: light at the bottom, a ring, a deep pupil and two catchlights."""
-    c = cv.ctx
-    cx, cy, r = cv.w / 2, cv.h / 2, IRIS_R
-    circle(c, cx, cy, r)
-    g = rgrad(cx, cy + r * 0.35, r * 1.1, lighter(IRIS, 0.45), darker(IRIS, 0.2))
-    paint(c, g, OUTLINE, 2.5)
-    circle(c, cx, cy, r * 0.55)
-    c.set_source_rgb(*darker(IRIS, 0.75))
-    c.fill()
-    circle(c, cx - r * 0.34, cy - r * 0.36, r * 0.3)
-    c.set_source_rgb(1, 1, 1)
-    c.fill()
-    circle(c, cx + r * 0.34, cy + r * 0.3, r * 0.13)
-    c.set_source_rgb(1, 1, 1)
-    c.fill()
-    ellipse(c, cx + r * 0.05, cy + r * 0.62, r * 0.5, r * 0.16)
-    c.set_source_rgba(1, 1, 1, 0.35)
-    c.fill()
+    faces.eyeball(cv.ctx, cv.w / 2, cv.h / 2, IRIS_R, IRIS, 4, glossy=True)
 
 
 def eyelid(cv, frame, side):

@@ -14,18 +14,27 @@ def eye_white(ctx, cx, cy, rx, ry, lw):
     paint(ctx, WHITE, OUTLINE, lw)
 
 
-def eyeball(ctx, cx, cy, r, iris, lw):
+def eyeball(ctx, cx, cy, r, iris, lw, glossy=False):
+    """Iris, pupil and two catchlights; glossy: an iris lit from below and a soft gleam."""
     circle(ctx, cx, cy, r)
-    paint(ctx, iris, OUTLINE, lw * 0.6)
+    fill = iris
+    if glossy:
+        from style import rgrad
+        fill = rgrad(cx, cy + r * 0.35, r * 1.1, lighter(iris, 0.45), darker(iris, 0.2))
+    paint(ctx, fill, OUTLINE, lw * 0.6)
     circle(ctx, cx, cy, r * 0.55)
-    ctx.set_source_rgb(*darker(iris, 0.7))
+    ctx.set_source_rgb(*darker(iris, 0.75 if glossy else 0.7))
     ctx.fill()
-    circle(ctx, cx - r * 0.32, cy - r * 0.36, r * 0.28)
+    circle(ctx, cx - r * 0.32, cy - r * 0.36, r * 0.3 if glossy else r * 0.28)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
     circle(ctx, cx + r * 0.3, cy + r * 0.3, r * 0.12)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
+    if glossy:
+        ellipse(ctx, cx + r * 0.05, cy + r * 0.62, r * 0.5, r * 0.16)
+        ctx.set_source_rgba(1, 1, 1, 0.35)
+        ctx.fill()
 
 
 # How far the upper lid has come down, per frame. Frame 5 is the face at rest between
