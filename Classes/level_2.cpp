@@ -716,5 +716,5 @@ void level_2::completionStep(float) {
 
 void level_2::level3() {
     Audio::get().stopAllEffects();
-    log("level_3 is not built yet, so phase 2 stays on its completion");
+    Director::get().replaceScene(navigation::level3());  // at once; phase 3 starts fresh
 }

@@ -1,7 +1,7 @@
 // Care phase 2, monitoring the mother: blood-pressure machine with its cuff and bulb, ECG
 // machine with its wire and monitor, thermometer with laser and read-out, drip needle with
-// the glucose bottle, and the oxygen mask, on a tray below the mother's chair. Five ticks
-// hand the game over to phase 3 by itself, 5 s later.
+// the glucose bottle, and the oxygen mask, on a tray below the mother's chair. 5 s after
+// the fifth tick the game goes on to phase 3 (level_3) by itself; phase 2 stores nothing.
 //
 // Tool state is carried in sprite opacities, tested exactly: a tray tool can be picked up
 // at 250, 150 locks it while another tool is in use (the needle for good once the drip
