@@ -4,6 +4,7 @@
 #include "level_1.h"
 #include "level_2.h"
 #include "level_3.h"
+#include "level_4.h"
 #include "level_screen.h"
 #include "main_screen.h"
 #include "zoom_view1.h"
@@ -17,6 +18,7 @@ eng::Scene* levelScreen() { return level_screen::scene(); }
 eng::Scene* level1() { return level_1::scene(); }
 eng::Scene* level2() { return level_2::scene(); }
 eng::Scene* level3() { return level_3::scene(); }
+eng::Scene* level4() { return level_4::scene(); }
 eng::Scene* zoomView1() { return zoom_view1::scene(); }
 eng::Scene* zoomView2() { return zoom_view2::scene(); }
 
@@ -24,6 +26,7 @@ eng::Scene* carePhase(int n) {
     switch (n) {
         case 1: return level1();
         case 2: return level2();
+        case 4: return level4();
         default: return nullptr;
     }
 }

@@ -15,6 +15,7 @@ eng::Scene* levelScreen();
 eng::Scene* level1();
 eng::Scene* level2();
 eng::Scene* level3();  // the delivery, reached from phase 2's hand-over
+eng::Scene* level4();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier
 

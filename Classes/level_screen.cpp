@@ -166,8 +166,7 @@ void level_screen::onTouchesBegan(const TouchSet& touches) {
         audio.playEffect("particle 1.mp3");
         burst(283, 256);
         if (issound_on == 1) audio.playEffect("Select Button.mp3");
-        // Opens level_4 at once, with no transition, once it is built.
-        log("level_4 is not built yet, so the third button stays shut");
+        director.replaceScene(navigation::level4());
     }
 }
 

@@ -44,9 +44,15 @@ def spark(cv):
 @tex("particle_cloud.png", 64, 64)
 def cloud(cv):
     c = cv.ctx
-    for x, y, r in ((24, 34, 16), (38, 30, 18), (32, 42, 15), (44, 40, 12)):
-        circle(c, x, y, r)
-        c.set_source(rgrad(x, y, r, (1, 1, 1), (1, 1, 1), 0.9, 0.15))
+    puffs = ((24, 34, 16), (38, 30, 18), (32, 42, 15), (44, 40, 12))
+    # a lilac shade under the puffs, so white powder still reads on the white diaper
+    for x, y, r in puffs:
+        circle(c, x + 1.5, y + 2.5, r)
+        c.set_source(rgrad(x + 1.5, y + 2.5, r, (0.72, 0.68, 0.88), (0.72, 0.68, 0.88), 0.0, 0.7))
+        c.fill()
+    for x, y, r in puffs:
+        circle(c, x, y, r - 2)
+        c.set_source(rgrad(x, y, r - 2, (1, 1, 1), (1, 1, 1), 0.95, 0.35))
         c.fill()
 
 

@@ -74,14 +74,17 @@ def bulb(cv, pushed):
 
 
 def drops(cv):
-    """A drop leaving the bottle's tip toward the eye, at the bottom of the picture."""
+    """The drop falling from the bottle's tip into the eye. The game puts this picture's
+    bottom edge on the eye with the bottle over its upper part, so the drops sit at the
+    bottom, just below the tip."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    drop_path(c, w / 2, h - 14, 10)
-    paint(c, MEDICINE, OUTLINE, 3.5)
-    shine(c, w / 2 - 3, h - 18, 3, 4, 0, 0.8)
-    drop_path(c, w / 2, h - 46, 5)
-    paint(c, lighter(MEDICINE, 0.3), OUTLINE, 2.5)
+    # light against the blue of the iris behind them
+    drop_path(c, w / 2, h - 32, 12)
+    paint(c, lighter(MEDICINE, 0.45), OUTLINE, 3.5)
+    shine(c, w / 2 - 4, h - 36, 3.5, 5, 0, 0.9)
+    drop_path(c, w / 2, h - 8, 6)
+    paint(c, lighter(MEDICINE, 0.55), OUTLINE, 2.5)
 
 
 def sore_eye(cv):
@@ -153,7 +156,14 @@ def powder_tray(cv):
 
 
 def powder_use(cv):
-    powder_bottle(cv.ctx, cv.w / 2, cv.h / 2, cv.w - 16, cv.h - 12)
+    """Held tipped over, shaker cap to the lower left: the game puffs the cloud there,
+    30 left of and 40 below the finger."""
+    c = cv.ctx
+    c.save()
+    c.translate(cv.w / 2 + 4, cv.h / 2 - 4)
+    c.rotate(math.radians(-144))
+    powder_bottle(c, 0, 0, 40, 100)
+    c.restore()
 
 
 def thermo_tray(cv):
@@ -184,7 +194,7 @@ def _reg():
     add_image("phase_4_Medicine.png", 40, 54, medicine)
     add_image("phase_4_Normal.png", 52, 130, bulb, pushed=False)
     add_image("phase_4_Push.png", 52, 130, bulb, pushed=True)
-    add_image("phase_4_Drops.png", 40, 110, drops)
+    add_image("phase_4_Drops.png", 40, 170, drops)
     add_image("phase_4_L.png", 110, 94, sore_eye)
     add_image("phase_4_R.png", 110, 94, sore_eye)
     add_image("s1.png", 28, 22, nose_spot)

@@ -56,7 +56,7 @@ WORKING = {
     "phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png": (-25 / 0.7, -40 / 0.7),
     "phase_4_Glass.png": (0, -50),
     "phase_4_Tissue.png": (0, 0),
-    "phase_4_Powder_Bottle.png": (0, 30 / 0.8),
+    "phase_4_Powder_Bottle.png": (-30 / 0.8, -40 / 0.8),  # the cap, where the cloud puffs out
     "phase_4_Thermometert.png": (-70, 60),
     "phase_4_Band_Aid.png": (0, 0),
 }
