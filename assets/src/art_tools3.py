@@ -6,6 +6,8 @@ targets), so the placed pieces sit on it.
 """
 import math
 
+import cairo
+
 from registry import add_image
 from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GOLD, MINT, MINT_DARK,
                    GREEN, SKY, BLUE, BLUE_DARK, LAVENDER, PURPLE, ORANGE, PEACH, STEEL, GREY, GREY_DARK,
@@ -22,9 +24,12 @@ CLAMP_COLORS = {1: BLUE, 2: PURPLE}
 
 
 def cord_points():
-    """The cord's path in body-layer coordinates: navel, clamp 1, cut, clamp 2, then down."""
+    """The cord's path in body-layer coordinates: navel, clamp 1, cut, clamp 2, then down to
+    the tray. It runs up and down through both clamp points, so the clamps, lying flat, sit
+    across it."""
     bx, by = BABY_AT
-    pts_world = [(428, 416), (325, 405), (355, 318), (495, 265), (420, 150), (330, 100)]
+    pts_world = [(428, 416), (392, 434), (346, 430), (325, 405), (328, 360), (355, 318), (410, 298),
+                 (474, 300), (495, 265), (490, 212), (455, 160), (400, 122)]
     return [(x - bx, y - by) for x, y in pts_world]
 
 
@@ -91,32 +96,52 @@ def clamp_thumb(cv, n):
 
 
 def clamp_piece(cv, n, part):
+    """Both pieces share one frame as tight as the whole clamp, so a dragged clamp meets the
+    cord only where it is drawn."""
     c = cv.ctx
-    clamp(c, cv.w / 2, cv.h / 2, CLAMP_COLORS[n], part, 1.0)
+    clamp(c, cv.w / 2, cv.h / 2 + 1, CLAMP_COLORS[n], part, 1.0)
 
 
-def scissors(c, cx, cy, s=1.0, part="both"):
-    """Round-tipped scissors; the blades cross at (cx, cy) and open to the upper left."""
+# The scissors' two pieces meet at the pivot, the image centre. Each is one blade and the
+# finger loop across from it: the upper blade with the big loop, the lower, blunt-tipped
+# blade with the small one, so the two pictures differ in size.
+SCISSOR_PIECE = {"top": dict(blade=74, loop=(27, 19)), "bottom": dict(blade=60, loop=(19, 14))}
+SCISSOR_OPEN, SCISSOR_SHUT = 0.34, 0.05  # half the angle between the blades, radians
+
+
+def scissor_piece_path(c, piece, ang):
+    """One piece around the pivot (0, 0), y down: the blade to the left, tilted by ang."""
+    p = SCISSOR_PIECE[piece]
+    sign = -1 if piece == "top" else 1  # the top blade rises to the upper left
+    c.save()
+    c.rotate(-sign * ang)
+    L = p["blade"]
+    tip = [(-L, -2), (-L + 6, 7)] if piece == "top" else [(-L + 4, -6), (-L, 0), (-L + 4, 6)]
+    smooth(c, [(-8, -9)] + tip + [(-8, 9), (6, 0)], True, 0.5)
+    paint(c, shaded(STEEL, -9, 9), OUTLINE, 4.5)
+    line(c, [(-L + 10, 0), (-12, 0)], lighter(STEEL, 0.5), 3)
+    # the loop's arm crosses the pivot to the other side
+    ly = -sign * 30
+    line(c, [(4, 0), (28, ly * 0.6)], OUTLINE, 14)
+    line(c, [(4, 0), (28, ly * 0.6)], ORANGE, 8)
+    rx, ry = p["loop"]
+    ellipse(c, 30 + rx * 0.7, ly, rx, ry, -sign * 0.5)
+    c.set_source_rgb(*OUTLINE)
+    c.set_line_width(16)
+    c.stroke_preserve()
+    c.set_source_rgb(*ORANGE)
+    c.set_line_width(9)
+    c.stroke()
+    c.restore()
+
+
+def scissors(c, cx, cy, s=1.0, part="both", ang=SCISSOR_OPEN):
     c.save()
     c.translate(cx, cy)
     c.scale(s, s)
-    for k, (ang, col) in enumerate(((0.25, ORANGE), (-0.25, ORANGE))):
-        if part == "top" and k == 1 or part == "bottom" and k == 0:
-            continue
-        c.save()
-        c.rotate(ang)
-        smooth(c, [(-70, -6), (-6, -8), (4, 0), (-6, 8), (-70, 4)], True, 0.5)
-        paint(c, shaded(STEEL, -8, 8), OUTLINE, 4.5)
-        line(c, [(4, 0), (30, 18 if k == 0 else -18)], OUTLINE, 14)
-        line(c, [(4, 0), (30, 18 if k == 0 else -18)], col, 8)
-        ellipse(c, 48, 30 if k == 0 else -30, 22, 16, 0.6 if k == 0 else -0.6)
-        c.set_source_rgb(*OUTLINE)
-        c.set_line_width(16)
-        c.stroke_preserve()
-        c.set_source_rgb(*col)
-        c.set_line_width(9)
-        c.stroke()
-        c.restore()
+    for piece in ("bottom", "top"):
+        if part in ("both", piece):
+            scissor_piece_path(c, piece, ang)
     circle(c, 0, 0, 6)
     paint(c, GREY_DARK, OUTLINE, 3)
     c.restore()
@@ -125,15 +150,20 @@ def scissors(c, cx, cy, s=1.0, part="both"):
 def scissor_tray(cv):
     c = cv.ctx
     card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(ORANGE, 0.55), 24)
-    scissors(c, cv.w / 2 + 2, cv.h / 2 - 6, 0.62)
+    scissors(c, cv.w / 2 - 2, cv.h / 2 - 6, 0.72, ang=SCISSOR_SHUT)  # shut on the tray
 
 
 def scissor_thumb(cv):
-    scissors(cv.ctx, cv.w / 2, cv.h / 2, 0.7)
+    scissors(cv.ctx, cv.w / 2, cv.h / 2, 0.7, ang=SCISSOR_SHUT)
 
 
 def scissor_piece(cv, part):
-    scissors(cv.ctx, cv.w / 2 + 2, cv.h / 2, 0.85, part)
+    # Open, ready to cut; the pair drawn a little off the pivot so that it fills its box
+    # evenly (the blade tip reaches further left than the loops reach right).
+    scissors(cv.ctx, cv.w / 2 + 4, cv.h / 2 - 3.5, SCISSOR_SCALE, part)
+
+
+SCISSOR_SCALE = 0.95
 
 
 def band_aid(c, cx, cy, w, h, rot=0.0):
@@ -193,18 +223,41 @@ def towel_thumb(cv):
     folded_towel(cv.ctx, cv.w / 2, cv.h / 2, cv.w * 0.85, cv.h * 0.7)
 
 
+# The towel is laid behind the baby (it is added under the baby puppet): a hooded baby towel
+# with little ears, seen around the head, the shoulders and the body.
+TOWEL_AT = (428, 530)
+TOWEL_SIZE = (600, 1000)
+
+
 def towel_cover(cv):
-    """The towel laid over the baby's body, up to just under the chin."""
     c = cv.ctx
-    w, h = cv.w, cv.h
-    pts = [(30, 200), (120, 170), (210, 186), (300, 170), (390, 200), (400, 300), (380, 400), (40, 400), (20, 300)]
-    smooth(c, pts, True, 0.7)
-    paint(c, shaded(lighter(SKY, 0.15), 170, 400), OUTLINE, 6)
-    for k in range(4):
-        y = 240 + k * 40
-        line(c, [(50, y), (370, y + 6)], lighter(SKY, 0.45), 4, curve=False)
-    for x, y in ((110, 250), (300, 300), (200, 350)):
-        star_path(c, x, y, 14, 6)
+    X = lambda px: cv.w / 2 + (px - TOWEL_AT[0])
+    Y = lambda py: cv.h / 2 - (py - TOWEL_AT[1])
+    col = lighter(SKY, 0.1)
+    # the ears on the hood
+    for ex in (268, 578):
+        circle(c, X(ex), Y(975), 34)
+        paint(c, col, OUTLINE, 5)
+        circle(c, X(ex), Y(975), 18)
+        paint(c, lighter(PINK, 0.2), None)
+    # hood and body in one piece
+    c.new_path()
+    ellipse(c, X(423), Y(712), 278, 282)
+    rrect(c, X(132), Y(620), 590, 360, 60)
+    c.set_source_rgb(*OUTLINE)
+    c.set_line_width(12)
+    c.stroke_preserve()
+    c.set_source(shaded(col, Y(995), Y(260)))
+    c.fill()
+    # the hood's inner rim, and stripes along the towel's hem
+    ellipse(c, X(423), Y(712), 246, 250)
+    c.set_source_rgb(*lighter(SKY, 0.45))
+    c.set_line_width(10)
+    c.stroke()
+    for y in (320, 300):
+        line(c, [(X(150), Y(y)), (X(706), Y(y))], WHITE, 5)
+    for x, y in ((170, 540), (690, 520), (160, 380), (700, 400), (250, 900), (600, 900)):
+        star_path(c, X(x), Y(y), 13, 6)
         paint(c, WHITE, None)
 
 
@@ -238,46 +291,72 @@ FACE_R = 188
 
 
 def _cut_face(cv, at):
+    """Clears the face out of a blanket layer and outlines the cloth's edge around it."""
     c = cv.ctx
     x, y = at
+    fx, fy = cv.w / 2 + (FACE_WORLD[0] - x), cv.h / 2 - (FACE_WORLD[1] - y)
     c.save()
-    c.set_operator(0)  # CLEAR
-    ellipse(c, cv.w / 2 + (FACE_WORLD[0] - x), cv.h / 2 - (FACE_WORLD[1] - y), FACE_R, FACE_R * 1.02)
+    c.set_operator(cairo.OPERATOR_CLEAR)
+    ellipse(c, fx, fy, FACE_R, FACE_R * 1.02)
     c.fill()
-    c.restore()
-    # a soft rim where the blanket meets the face
-    c.save()
-    ellipse(c, cv.w / 2 + (FACE_WORLD[0] - x), cv.h / 2 - (FACE_WORLD[1] - y), FACE_R, FACE_R * 1.02)
+    c.set_operator(cairo.OPERATOR_ATOP)  # only on the cloth
+    ellipse(c, fx, fy, FACE_R, FACE_R * 1.02)
     c.set_source_rgb(*OUTLINE)
-    c.set_line_width(5)
-    c.clip_preserve()
+    c.set_line_width(12)
+    c.stroke()
     c.restore()
-    c.new_path()
 
 
-def blanket(cv, at, kind):
+# The wrap in three layers, in world points: the back of the blanket behind the baby (a
+# hood around the head, the sides beside the body), the left flap folded across the body,
+# and the right flap that closes the wrap under the chin with a ribbon.
+BLANKET = {
+    5: dict(at=(439, 576), size=(600, 850)),
+    2: dict(at=(291, 581), size=(460, 730),
+            pts=[(150, 300), (175, 262), (330, 252), (512, 286), (500, 350), (455, 440), (405, 512), (400, 560),
+                 (408, 930), (330, 948), (240, 918), (170, 845), (143, 700), (138, 500)]),
+    6: dict(at=(420, 580), size=(580, 830),
+            pts=[(205, 380), (190, 300), (260, 262), (430, 250), (600, 265), (662, 335), (694, 500), (706, 700),
+                 (668, 862), (592, 945), (470, 982), (418, 975), (430, 700), (400, 505), (340, 470), (262, 420)]),
+}
+
+
+def blanket(cv, kind):
     c = cv.ctx
+    at = BLANKET[kind]["at"]
     X = lambda px: cv.w / 2 + (px - at[0])
     Y = lambda py: cv.h / 2 - (py - at[1])
-    col = PINK if kind != 6 else lighter(PINK, 0.1)
-    if kind == 2:      # left flap, from above the head down the left side
-        pts = [(210, 860), (300, 900), (430, 900), (420, 600), (430, 330), (330, 300), (190, 330), (150, 560)]
-    elif kind == 5:    # right flap
-        pts = [(440, 895), (560, 870), (620, 740), (640, 520), (600, 320), (470, 300), (320, 330), (430, 600)]
-    else:              # the front fold that closes the wrap
-        pts = [(200, 660), (260, 560), (420, 500), (590, 560), (640, 660), (610, 400), (560, 300), (300, 290),
-               (220, 380)]
-    smooth(c, [(X(a), Y(b)) for a, b in pts], True, 0.8)
-    paint(c, shaded(col, Y(930), Y(290)), OUTLINE, 6)
-    for k in range(5):
-        from style import heart_path as hp
-        hx, hy = pts[k][0] * 0.6 + 420 * 0.4, pts[k][1] * 0.6 + 450 * 0.4
-        hp(c, X(hx), Y(hy), 11)
-        paint(c, WHITE, None, alpha=0.8)
+    col = PINK if kind == 5 else lighter(PINK, 0.12)
+    if kind == 5:
+        c.new_path()
+        ellipse(c, X(423), Y(712), 272, 276)
+        rrect(c, X(140), Y(640), 572, 390, 70)
+        c.set_source_rgb(*OUTLINE)
+        c.set_line_width(12)
+        c.stroke_preserve()
+        c.set_source(shaded(col, Y(990), Y(250)))
+        c.fill()
+        ellipse(c, X(423), Y(712), 242, 246)
+        c.set_source_rgb(*lighter(PINK, 0.45))
+        c.set_line_width(10)
+        c.stroke()
+        return
+    pts = BLANKET[kind]["pts"]
+    smooth(c, [(X(a), Y(b)) for a, b in pts], True, 0.6)
+    paint(c, shaded(col, Y(980), Y(250)), OUTLINE, 6)
+    # little hearts scattered on the cloth
+    for hx, hy in ((230, 360), (300, 610), (200, 720), (420, 330), (560, 360), (640, 640), (600, 820)):
+        if pts and min(p[0] for p in pts) < hx < max(p[0] for p in pts):
+            heart_path(c, X(hx), Y(hy), 11)
+            paint(c, WHITE, None, alpha=0.8)
     _cut_face(cv, at)
-    if kind == 6:
-        rrect(c, X(300), Y(470), 240, 26, 12)
+    if kind == 2:  # the fold's edge, a lighter hem along the diagonal
+        line(c, [(X(505), Y(300)), (X(455), Y(430)), (X(408), Y(505))], lighter(PINK, 0.5), 6, curve=True)
+    if kind == 6:  # the ribbon that ties the wrap
+        rrect(c, X(300), Y(408), 250, 26, 12)
         paint(c, lighter(YELLOW, 0.2), OUTLINE, 4)
+        heart_path(c, X(425), Y(395), 22)
+        paint(c, ROSE, OUTLINE, 4)
 
 
 def _reg():
@@ -302,10 +381,10 @@ def _reg():
     add_image("phase_3_Band_Aid.png", *reach.SIZES["phase_3_Band_Aid.png"], bandaid_plain)
     add_image("phase_3_panel_Towel.png", 130, 110, towel_tray)
     add_image("phase_3_Selected_Fruit_Final_9_0000_Towel.png", 120, 90, towel_thumb)
-    add_image("phase_3_use_Towel.png", 420, 420, towel_cover)
-    add_image("Blancat_Use_Part_2.png", 330, 660, blanket, at=(291, 581), kind=2)
-    add_image("Blancat_Use_Part_5.png", 360, 660, blanket, at=(439, 576), kind=5)
-    add_image("b6.png", 480, 640, blanket, at=(420, 580), kind=6)
+    add_image("phase_3_use_Towel.png", *TOWEL_SIZE, towel_cover)
+    add_image("Blancat_Use_Part_2.png", *BLANKET[2]["size"], blanket, kind=2)
+    add_image("Blancat_Use_Part_5.png", *BLANKET[5]["size"], blanket, kind=5)
+    add_image("b6.png", *BLANKET[6]["size"], blanket, kind=6)
 
 
 _reg()

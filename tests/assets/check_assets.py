@@ -229,6 +229,40 @@ class Placement(unittest.TestCase):
                 self.assertTrue(min(r, g, b) > 240 and a == 255, "no white circle at tick %d (%d, %d)" % (up, x, y))
 
 
+class DeliveryPieces(unittest.TestCase):
+    """Phase 3's held pieces meet the cord and the navel by their picture's box: each box
+    must be no bigger than what is drawn there (the piece and its partner, which the game
+    moves with it at the same place), so a piece meets its target only where it is seen."""
+    PIECES = (("phase_3_plucker_Bottom.png", "phase_3_pl1_Top.png"),
+              ("phase_3_plucker2_Bottom.png", "phase_3_pl_Top.png"),
+              ("phase_3_ct_Top.png", "phase_3_ct_Bottom.png"),
+              ("phase_3_ct_Bottom.png", "phase_3_ct_Top.png"),
+              ("phase_3_Band_Aid.png",))
+    SLACK = 4  # points of clear edge allowed on each side
+
+    def drawn_extent(self, name):
+        """(left, right, top, bottom) of the opaque pixels, in points from the image centre."""
+        import cairo
+        import numpy as np
+        img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, name))
+        k = MANIFEST[name]["scale"]
+        w, h = img.get_width(), img.get_height()
+        a = np.frombuffer(img.get_data(), np.uint8).reshape(h, img.get_stride() // 4, 4)[:, :w, 3]
+        ys, xs = np.nonzero(a > 16)
+        return ((xs.min() - w / 2) / k, (xs.max() + 1 - w / 2) / k, (ys.min() - h / 2) / k, (ys.max() + 1 - h / 2) / k)
+
+    def test_every_held_piece_is_as_big_as_what_it_shows(self):
+        for tested, *partners in self.PIECES:
+            with self.subTest(tested):
+                ext = [self.drawn_extent(n) for n in (tested, *partners)]
+                left, right = min(e[0] for e in ext), max(e[1] for e in ext)
+                top, bottom = min(e[2] for e in ext), max(e[3] for e in ext)
+                hw, hh = MANIFEST[tested]["width"] / 2, MANIFEST[tested]["height"] / 2
+                clear = {"left": left + hw, "right": hw - right, "top": top + hh, "bottom": hh - bottom}
+                for side, gap in clear.items():
+                    self.assertLessEqual(gap, self.SLACK, "%s: %.1f points clear on the %s" % (tested, gap, side))
+
+
 class Determinism(unittest.TestCase):
     SAMPLE = ["mface.png", "meye_ani_L_15.png", "blips_6.png", "phase_1_tomy bg.png", "black.jpeg",
               "Guams_(3)..png", "tool6.plist", "heart beat machine.mp3", "check my heart beats.mp3", "apply the gel.mp3",
