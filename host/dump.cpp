@@ -83,6 +83,7 @@ json nodeJson(const eng::Node* n, bool root) {
     j["visible"] = n->isVisible();
     j["z"] = n->getLocalZOrder();
     j["tag"] = n->getTag();
+    if (auto* layer = dynamic_cast<const eng::Layer*>(n)) j["touch"] = layer->isTouchEnabled();
     auto* sprite = dynamic_cast<const eng::Sprite*>(n);
     j["image"] = sprite && !sprite->getFile().empty() ? json(sprite->getFile()) : json(nullptr);
     eng::Rect b = n->getBoundingBox();

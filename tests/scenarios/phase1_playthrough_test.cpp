@@ -1,81 +1,15 @@
 // Phase 1 played through by the host, from the repository's script and as the built-in
 // demonstration, and checked in the state dump.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "scenarios/host_run.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace scenario;
 
 namespace {
 
 const char* const kScript = MIVOLUNE_SOURCE_DIR "/tests/scripts/phase1_playthrough.txt";
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-json readJson(const fs::path& p) {
-    const std::string text = readText(p);
-    return text.empty() ? json() : json::parse(text, nullptr, false);
-}
-
-class Playthrough : public ::testing::Test {
+class Playthrough : public HostRun {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs in other clones on this machine out of the folder.
-        dir = fs::path(::testing::TempDir()) /
-              (std::string("mivolune_") + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);  // a failed run's files stay for a look
-    }
-
-    // Runs the host headless on a fresh store; returns its exit status.
-    int host(const std::string& args) {
-        const std::string cmd = std::string("'") + MIVOLUNE_HOST + "' --headless " + args +
-                                " --store '" + (dir / "store").string() + "' --state '" +
-                                (dir / "state.json").string() + "' > '" + (dir / "output.txt").string() +
-                                "' 2>&1";
-        const int raw = std::system(cmd.c_str());
-        output = readText(dir / "output.txt");
-        state = readJson(dir / "state.json");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
-    static const json* node(const json& tree, const std::string& name) {
-        if (tree.is_object() && tree.value("name", "") == name) return &tree;
-        if (tree.is_object() && tree.contains("children"))
-            for (const json& child : tree["children"])
-                if (const json* found = node(child, name)) return found;
-        return nullptr;
-    }
-
-    static int countLog(const json& st, const std::string& line) {
-        int n = 0;
-        for (const json& l : st["log"]) n += l == line;
-        return n;
-    }
-    static int countEffect(const json& st, const std::string& file) {
-        int n = 0;
-        for (const json& e : st["audio"]["events"]) n += e.value("op", "") == "effect" && e.value("file", "") == file;
-        return n;
-    }
-
     // What every run of the playthrough must end with: phase 1 complete.
     void expectCompleted(const json& st) {
         ASSERT_TRUE(st.is_object()) << "no state dump; host said:\n" << output;
@@ -96,10 +30,6 @@ protected:
         EXPECT_FLOAT_EQ((*share)["y"].get<float>(), 650);
         EXPECT_NE(node(nodes, "complete_emitter"), nullptr);
     }
-
-    fs::path dir;
-    std::string output;
-    json state;
 };
 
 TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
@@ -128,10 +58,7 @@ TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
     for (int g = 1; g <= 4; ++g) EXPECT_EQ(countLog(state, "g" + std::to_string(g) + "... killed"), 1) << g;
     EXPECT_GE(countEffect(state, "7.Sonography machine Running.mp3"), 1);
     EXPECT_EQ(countEffect(state, "i need some check up.mp3"), 1);
-    bool sentBloodScreen = false;
-    for (const json& c : state["bridge"])
-        sentBloodScreen |= c.value("call", "") == "sendScreen" && c.value("arg", "") == "Mivolune_zoom_view1";
-    EXPECT_TRUE(sentBloodScreen);
+    EXPECT_TRUE(sentScreen(state, "Mivolune_zoom_view1"));
     const json& g = state["globals"];
     for (const char* name : {"tool1", "tool2", "tool3", "tool4", "tool5used"}) EXPECT_EQ(g.value(name, 0), 1) << name;
     EXPECT_EQ(g.value("tool5", 0), 0) << "the scanner finished in the scene: nothing to commit";
@@ -141,9 +68,13 @@ TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
     EXPECT_EQ(shots, 12);
 }
 
-TEST_F(Playthrough, HeadlessWithoutAScriptPlaysItAsTheDemonstration) {
+// The demonstration goes on after phase 1 (the scripts that follow are checked by their
+// own tests): phase 1 is played through to its completion on the way.
+TEST_F(Playthrough, HeadlessWithoutAScriptPlaysItInTheDemonstration) {
     ASSERT_EQ(host("--screenshots '" + (dir / "shots").string() + "'"), 0) << output;
-    expectCompleted(state);
+    ASSERT_TRUE(state.is_object()) << output;
+    EXPECT_EQ(state["store"].value("Completlevel", -1), 1) << "stored progress opens phase 2";
+    EXPECT_TRUE(sentScreen(state, "Mivolune_zoom_view1"));
     for (const char* shot : {"01_phase_selection.png", "06_blood_lens.png", "09_sonography_lens.png",
                              "12_phase1_complete.png"}) {
         const fs::path p = dir / "shots" / shot;
