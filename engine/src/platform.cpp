@@ -150,6 +150,17 @@ void seedRandom(uint32_t seed) { rng().seed(seed); }
 uint32_t randomU32() { return rng().next(); }
 float randomFloat01() { return float(rng().next() >> 8) * (1.0f / 16777216.0f); }
 
+std::string languagePart(const std::string& locale) {
+    std::string code;
+    for (char ch : locale) {
+        if (ch == '_' || ch == '-' || ch == '.' || ch == '@') break;
+        if (!(ch >= 'a' && ch <= 'z') && !(ch >= 'A' && ch <= 'Z')) return std::string();
+        if (code.size() == 8) return std::string();
+        code.push_back(char(std::tolower((unsigned char)ch)));
+    }
+    return code.size() >= 2 ? code : std::string();
+}
+
 std::string deviceLanguageCode() {
     if (!languageOverride().empty()) return languageOverride();
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -157,17 +168,13 @@ std::string deviceLanguageCode() {
         if (!v || !*v) continue;
         std::string s(v);
         if (s == "C" || s.rfind("C.", 0) == 0 || s == "POSIX") return "en";
-        if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && std::isalpha((unsigned char)s[1]))
-            return {char(std::tolower((unsigned char)s[0])), char(std::tolower((unsigned char)s[1]))};
+        std::string code = languagePart(s);
+        if (!code.empty()) return code;
     }
     return "en";
 }
 
-void setDeviceLanguageCode(const std::string& code) {
-    std::string c;
-    for (char ch : code) c.push_back(char(std::tolower((unsigned char)ch)));
-    languageOverride() = c.substr(0, 2);
-}
+void setDeviceLanguageCode(const std::string& code) { languageOverride() = languagePart(code); }
 
 void messageBox(const std::string& text, const std::string& title) {
     if (messageHandler()) {

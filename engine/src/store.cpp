@@ -164,8 +164,15 @@ std::string Store::defaultPath() {
     return "mivolune-store";
 }
 
+void Store::openInMemory() {
+    path_.clear();
+    inMemory_ = true;
+    values_.clear();
+}
+
 void Store::open(const std::string& path) {
     path_ = path;
+    inMemory_ = false;
     values_.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -248,6 +255,7 @@ bool Store::has(const std::string& key) const { return values_.count(key) != 0; 
 void Store::clear() { values_.clear(); }
 
 bool Store::flush() {
+    if (inMemory_) return false;  // said once, when it was opened so
     if (path_.empty()) {
         logError("store: flush before open(); nothing written (open Store::defaultPath() or a file first)");
         return false;

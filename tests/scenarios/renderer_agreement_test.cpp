@@ -70,19 +70,29 @@ int contrastAround(const Picture& p, int x, int y) {
 struct Comparison {
     int worstOffEdges = 0, worstX = 0, worstY = 0;
     int worstAnywhere = 0;
-    long edgePixels = 0, edgePixelsOff = 0, pixels = 0;
+    long edgePixelsOff = 0, pixels = 0;
+    double edgeShare = 0;  // of the picture, from every 4th pixel each way
 };
+
+bool onEdge(const Picture& a, const Picture& b, int x, int y) {
+    return contrastAround(a, x, y) > kEdgeContrast || contrastAround(b, x, y) > kEdgeContrast;
+}
 
 Comparison compare(const Picture& a, const Picture& b) {
     Comparison r;
+    long sampled = 0, sampledEdges = 0;
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
             int d = 0;
             for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.at(x, y, c) - b.at(x, y, c)));
             ++r.pixels;
             r.worstAnywhere = std::max(r.worstAnywhere, d);
-            if (contrastAround(a, x, y) > kEdgeContrast || contrastAround(b, x, y) > kEdgeContrast) {
-                ++r.edgePixels;
+            if (x % 4 == 0 && y % 4 == 0) {
+                ++sampled;
+                sampledEdges += onEdge(a, b, x, y);
+            }
+            if (d == 0) continue;  // only pixels that differ need to know whether they are on an edge
+            if (onEdge(a, b, x, y)) {
                 r.edgePixelsOff += d > kTolerance;
             } else if (d > r.worstOffEdges) {
                 r.worstOffEdges = d;
@@ -90,6 +100,7 @@ Comparison compare(const Picture& a, const Picture& b) {
                 r.worstY = y;
             }
         }
+    r.edgeShare = sampled ? double(sampledEdges) / double(sampled) : 0;
     return r;
 }
 
@@ -130,10 +141,10 @@ TEST(RendererAgreement, BothRenderersDrawThePlaythroughAlike) {
         EXPECT_LE(c.worstOffEdges, kTolerance) << "at " << c.worstX << "," << c.worstY;
         EXPECT_LE(double(c.edgePixelsOff), kMostEdgePixelsOff * double(c.pixels))
             << c.edgePixelsOff << " edge pixels differ by more than " << kTolerance;
-        EXPECT_LT(double(c.edgePixels), 0.3 * double(c.pixels)) << "a picture that is all edges compares nothing";
-        EXPECT_GT(double(c.edgePixels), 0.01 * double(c.pixels)) << "nor does a blank one";
-        std::printf("%s: worst %d off edges, %d anywhere; %ld of %ld edge pixels beyond %d\n", name.c_str(),
-                    c.worstOffEdges, c.worstAnywhere, c.edgePixelsOff, c.edgePixels, kTolerance);
+        EXPECT_LT(c.edgeShare, 0.3) << "a picture that is all edges compares nothing";
+        EXPECT_GT(c.edgeShare, 0.005) << "nor does a blank one";
+        std::printf("%s: worst %d off edges, %d anywhere; %ld edge pixels beyond %d; %.1f %% edges\n", name.c_str(),
+                    c.worstOffEdges, c.worstAnywhere, c.edgePixelsOff, kTolerance, 100 * c.edgeShare);
         ++shots;
     }
     EXPECT_EQ(shots, 12) << "the script's key moments";

@@ -31,9 +31,15 @@ void seedRandom(uint32_t seed);
 uint32_t randomU32();
 float randomFloat01();  // [0, 1)
 
-// Two-letter device language code (--lang, or the locale environment).
+// The device's language code, lower case ("fr", "fil"): the one set, or the locale
+// environment's language part; "en" when neither says.
 std::string deviceLanguageCode();
+// Sets it from a code or a locale ("pt_BR", "PT-br" give "pt"); text that is no language
+// code ("" included) clears it, back to the environment's.
 void setDeviceLanguageCode(const std::string& code);
+// The language part of a locale: its leading 2 to 8 ASCII letters, lower case, up to a
+// '_', '-', '.' or '@'; "" when it has no such part.
+std::string languagePart(const std::string& locale);
 
 // A real dialog in a window, a log line when headless.
 void messageBox(const std::string& text, const std::string& title);

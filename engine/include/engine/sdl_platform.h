@@ -112,5 +112,11 @@ bool writeScreenshot(Renderer& renderer, const std::string& path);
 // channel reused when none is free, one cached chunk per effect file, MP3 music.
 std::unique_ptr<AudioBackend> createMixerAudio();
 
+// For a process that draws and takes input without this platform (the JNI path in a
+// desktop JVM): SDL_image as the texture cache's decoder and the mixer as the audio
+// backend (SDL_AUDIODRIVER picks the device), leaving the process's signal handlers
+// alone. Opens no window and no SDL renderer.
+void installDecoderAndMixer();
+
 }  // namespace sdl
 }  // namespace eng

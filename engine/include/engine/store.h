@@ -19,6 +19,11 @@ public:
     static std::string defaultPath();
     void open(const std::string& path);  // loads the file
     const std::string& path() const { return path_; }
+    // No file at all: the values last for this run only (where no file can be written).
+    // flush() then writes nothing and returns false, logging nothing more.
+    void openInMemory();
+    bool inMemory() const { return inMemory_; }
+    bool isOpen() const { return inMemory_ || !path_.empty(); }
 
     bool getBool(const std::string& key, bool def = false) const;
     int getInt(const std::string& key, int def = 0) const;
@@ -34,6 +39,7 @@ public:
 private:
     Store() = default;
     std::string path_;
+    bool inMemory_ = false;
     std::map<std::string, StoreValue> values_;
 };
 

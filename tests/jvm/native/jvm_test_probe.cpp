@@ -1,5 +1,9 @@
 // Natives of com.tarvelio.mivolunehall.jvmtest.NativeProbe: lets the JVM test set the
-// store's location and read back what the native side did. Nothing in the game calls them.
+// store's and the assets' location, make the GL context an activity's surface would
+// have, and read back what the native side did. Nothing in the game calls them.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <jni.h>
 
 #include <cstdlib>
@@ -10,7 +14,10 @@
 #include "JniCall.h"
 #include "demoClass.h"
 #include "engine/engine.h"
+#include "engine/gles2_renderer.h"
 #include "engine/render.h"
+#include "engine/sdl_platform.h"
+#include "support/egl_context.h"
 
 namespace {
 
@@ -27,6 +34,12 @@ eng::Node* runningLayer() {
 
 std::string str(JNIEnv* env, jstring s) { return jnicall::toUtf8(env, s); }
 
+// The surface's context, as GLSurfaceView would make it on its GL thread.
+testsupport::EglContext& context() {
+    static auto* c = new testsupport::EglContext();
+    return *c;
+}
+
 }  // namespace
 
 extern "C" {
@@ -34,6 +47,56 @@ extern "C" {
 #define PROBE(ret, name) JNIEXPORT ret JNICALL Java_com_tarvelio_mivolunehall_jvmtest_NativeProbe_##name
 
 PROBE(void, setStorePath)(JNIEnv* env, jclass, jstring path) { eng::Store::get().open(str(env, path)); }
+
+// Where the APK's assets would be: a folder of the build.
+PROBE(void, setAssetFolder)(JNIEnv* env, jclass, jstring path) { eng::assets::setFolder(str(env, path)); }
+
+PROBE(jstring, storePath)(JNIEnv* env, jclass) {
+    const eng::Store& store = eng::Store::get();
+    return jnicall::newString(env, store.inMemory() ? "(memory)" : store.path());
+}
+
+PROBE(jboolean, createContext)(JNIEnv*, jclass, jint w, jint h) {
+    std::string error;
+    if (context().create(w, h, &error)) return JNI_TRUE;
+    std::fprintf(stderr, "probe: %s\n", error.c_str());
+    return JNI_FALSE;
+}
+
+// The context goes, with every GL object made in it.
+PROBE(void, destroyContext)(JNIEnv*, jclass) { context().destroy(); }
+
+// What the context's framebuffer holds: w x h pixels as 0xRRGGBB, top row first.
+PROBE(jintArray, framebuffer)(JNIEnv* env, jclass, jint w, jint h) {
+    std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<jint> px(size_t(w) * size_t(h));
+    for (jint y = 0; y < h; ++y)
+        for (jint x = 0; x < w; ++x) {
+            const unsigned char* p = &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
+            px[size_t(y) * size_t(w) + size_t(x)] = jint(p[0]) << 16 | jint(p[1]) << 8 | jint(p[2]);
+        }
+    jintArray out = env->NewIntArray(jsize(px.size()));
+    if (out) env->SetIntArrayRegion(out, 0, jsize(px.size()), px.data());
+    return out;
+}
+
+PROBE(jstring, rendererName)(JNIEnv* env, jclass) {
+    eng::Renderer* r = eng::Director::get().getRenderer();
+    return jnicall::newString(env, !r ? "none" : dynamic_cast<eng::gles2::Gles2Renderer*>(r) ? "gles2" : "other");
+}
+
+// Whether anything opened SDL's video (a window, an SDL renderer).
+PROBE(jboolean, sdlVideoStarted)(JNIEnv*, jclass) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || eng::sdl::Platform::current() != nullptr;
+}
+
+// The mixer decodes and plays the background music.
+PROBE(jboolean, musicPlaying)(JNIEnv*, jclass) { return Mix_PlayingMusic() != 0; }
+
+PROBE(jboolean, directorPaused)(JNIEnv*, jclass) { return eng::Director::get().isPaused(); }
+
+PROBE(jstring, deviceLanguage)(JNIEnv* env, jclass) { return jnicall::newString(env, eng::deviceLanguageCode()); }
 
 // Message boxes are kept here instead of opening a dialog.
 PROBE(void, captureMessageBoxes)(JNIEnv*, jclass) {

@@ -12,8 +12,8 @@ import java.util.Objects;
  * Loads the game's library into this JVM and drives it the way the Android side does:
  * surface entry, frames, the three callbacks, and every bridge call.
  *
- * Arguments: the library's path, and "full" or "no-showmore" (the Mivolune class on
- * the classpath lacks showMore).
+ * Arguments: the library's path, the probe library's, "full" or "no-showmore" (the
+ * Mivolune class on the classpath lacks showMore), and the asset folder.
  */
 public class BridgeTest {
     static int passed = 0, failed = 0;
@@ -60,6 +60,7 @@ public class BridgeTest {
         System.load(args[0]);  // the game's library
         System.load(args[1]);  // the test-only natives of NativeProbe
         boolean hasShowMore = !"no-showmore".equals(args[2]);
+        NativeProbe.setAssetFolder(args[3]);
         java.nio.file.Path storeDir = java.nio.file.Files.createTempDirectory("mivolune-jvm");
 
         NativeProbe.setStorePath(storeDir.resolve("store").toString());
