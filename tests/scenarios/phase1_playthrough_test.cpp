@@ -73,7 +73,8 @@ TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
 TEST_F(Playthrough, HeadlessWithoutAScriptPlaysItInTheDemonstration) {
     ASSERT_EQ(host("--screenshots '" + (dir / "shots").string() + "'"), 0) << output;
     ASSERT_TRUE(state.is_object()) << output;
-    EXPECT_EQ(state["store"].value("Completlevel", -1), 1) << "stored progress opens phase 2";
+    // Later phases of the demonstration may raise it further.
+    EXPECT_GE(state["store"].value("Completlevel", -1), 1) << "stored progress opens phase 2";
     EXPECT_TRUE(sentScreen(state, "Mivolune_zoom_view1"));
     for (const char* shot : {"01_phase_selection.png", "06_blood_lens.png", "09_sonography_lens.png",
                              "12_phase1_complete.png"}) {
