@@ -39,35 +39,74 @@ def bp_machine(cv):
         paint(c, col, OUTLINE, 4)
 
 
+# Where the bulb hangs on the cuff: the game puts its centre at (270, 90) in the cuff's
+# own points (from its bottom-left corner), right of the cuff's picture; the tube crosses
+# over at this height above the bulb's centre, where the two pictures overlap.
+BULB_AT = (270, 90)
+BULB_SIZE = (74, 110)
+TUBE_ABOVE_BULB = 48
+
+
 def cuff(cv):
-    """The cuff (as wrapped on the arm), its tube and the arrow mark; the bulb is a child."""
+    """The cuff as wrapped round the upper arm: a band that follows the arm's slant, its
+    top and bottom edges curved round the arm, a strap and a heart label, and the rubber
+    tube running off to the bulb (a child sprite of its own)."""
     c = cv.ctx
     bx, by = reach.working_point_px("phase_2_Body.png", cv.w, cv.h)
-    # tube from the cuff to the right edge, where the bulb hangs
-    line(c, [(bx + 40, by + 10), (bx + 70, by + 40), (cv.w - 6, 92)], OUTLINE, 11, curve=True)
-    line(c, [(bx + 40, by + 10), (bx + 70, by + 40), (cv.w - 6, 92)], GREY_DARK, 6, curve=True)
-    rrect(c, bx - 46, by - 50, 92, 100, 22)
-    paint(c, shaded(BLUE, by - 50, by + 50), OUTLINE, 5)
-    for k in range(3):
-        line(c, [(bx - 40, by - 28 + k * 28), (bx + 40, by - 28 + k * 28)], darker(BLUE, 0.2), 3)
-    rrect(c, bx - 30, by - 14, 60, 28, 8)
+    # The tube leaves the band low on its right and reaches the picture's right edge at the
+    # bulb's connector height.
+    ty = cv.h - (BULB_AT[1] + TUBE_ABOVE_BULB)
+    tube = [(bx + 30, by + 22), (bx + 62, by + 40), (cv.w - 20, ty + 4), (cv.w + 1, ty)]
+    line(c, tube, OUTLINE, 12, curve=True)
+    line(c, tube, GREY_DARK, 6, curve=True)
+    c.save()
+    c.translate(bx, by)
+    c.rotate(math.radians(-8))  # the upper arm leans a little towards the elbow
+    hw, hh, bend = 44, 34, 9
+    band = BLUE_DARK
+    # back rim, seen inside the band's top edge
+    ellipse(c, 0, -hh, hw, bend)
+    paint(c, darker(band, 0.35), OUTLINE, 4)
+    # the band: straight sides, edges bowed round the arm
+    c.move_to(-hw, -hh)
+    c.curve_to(-hw * 0.55, -hh + bend * 1.3, hw * 0.55, -hh + bend * 1.3, hw, -hh)
+    c.line_to(hw, hh)
+    c.curve_to(hw * 0.55, hh + bend * 1.3, -hw * 0.55, hh + bend * 1.3, -hw, hh)
+    c.close_path()
+    paint(c, shaded(band, -hh, hh + bend), OUTLINE, 5)
+    # the strap's seam, curving the same way
+    for k in (-1, 1):
+        y = k * hh * 0.55
+        c.move_to(-hw + 4, y)
+        c.curve_to(-hw * 0.5, y + bend, hw * 0.5, y + bend, hw - 4, y)
+        c.set_source_rgb(*lighter(band, 0.25))
+        c.set_line_width(3)
+        c.stroke()
+    # label, bent round the arm
+    rrect(c, -22, -11, 44, 26, 8)
     paint(c, lighter(YELLOW, 0.3), OUTLINE, 3.5)
-    heart_path(c, bx, by, 8)
+    heart_path(c, 0, 2, 8)
     paint(c, ROSE, None)
+    shine(c, -hw * 0.55, -hh * 0.2, 6, 18, 0.1, 0.35)
+    c.restore()
 
 
 def bulb(cv, squeezed):
+    """The squeeze bulb hanging from the cuff's tube (its end comes in from the left)."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    rrect(c, w / 2 - 7, 4, 14, 26, 5)
+    ty = h / 2 - TUBE_ABOVE_BULB
+    line(c, [(-1, ty), (w / 2 - 10, ty), (w / 2, ty + 8)], OUTLINE, 12, curve=True)
+    line(c, [(-1, ty), (w / 2 - 10, ty), (w / 2, ty + 8)], GREY_DARK, 6, curve=True)
+    rrect(c, w / 2 - 7, ty + 4, 14, 24, 5)
     paint(c, GREY_DARK, OUTLINE, 4)
     sx = 0.72 if squeezed else 1.0
-    ellipse(c, w / 2, h * 0.62, (w / 2 - 8) * sx, (h * 0.34) * (1.06 if squeezed else 1.0))
+    ellipse(c, w / 2, h * 0.64, (w / 2 - 8) * sx, (h * 0.32) * (1.06 if squeezed else 1.0))
     paint(c, shaded(BLUE_DARK, h * 0.3, h), OUTLINE, 5)
-    shine(c, w / 2 - 10 * sx, h * 0.5, 6 * sx, 12, 0, 0.5)
+    shine(c, w / 2 - 10 * sx, h * 0.54, 6 * sx, 12, 0, 0.5)
     if squeezed:
         for s in (-1, 1):
-            line(c, [(w / 2 + s * (w / 2 - 2), h * 0.5), (w / 2 + s * (w / 2 - 10), h * 0.58)], OUTLINE, 3)
+            line(c, [(w / 2 + s * (w / 2 - 2), h * 0.52), (w / 2 + s * (w / 2 - 10), h * 0.6)], OUTLINE, 3)
 
 
 def arrow(cv):
@@ -109,32 +148,34 @@ def wire(cv):
 
 
 def ecg_monitor(cv, k):
+    """The ECG screen that slides in: a heartbeat trace that moves on frame by frame, a
+    beating heart and the rate. Narrow enough to stay whole on screen at x 700."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    rrect(c, 6, 6, w - 12, h - 12, 22)
-    paint(c, shaded(lighter(MINT, 0.3), 6, h), OUTLINE, 6)
-    rrect(c, 20, 20, w - 40, h - 56, 12)
-    paint(c, SCREEN, OUTLINE, 4)
-    yb = 20 + (h - 56) * 0.55
+    rrect(c, 4, 4, w - 8, h - 8, 16)
+    paint(c, shaded(lighter(MINT, 0.3), 4, h), OUTLINE, 5)
+    rrect(c, 13, 13, w - 26, h - 44, 9)
+    paint(c, SCREEN, OUTLINE, 3.5)
+    yb = 13 + (h - 44) * 0.6
     pts = []
     shift = (k - 1) * 0.25
-    for i in range(81):
-        t = i / 80
-        ph = (t * 2.5 + shift) % 1
+    for i in range(61):
+        t = i / 60
+        ph = (t * 1.6 + shift) % 1
         y = yb
-        if 0.3 < ph < 0.36:
-            y = yb - 10
-        elif 0.42 < ph < 0.47:
-            y = yb - 44
-        elif 0.47 <= ph < 0.52:
-            y = yb + 16
-        elif 0.62 < ph < 0.72:
-            y = yb - 12
-        pts.append((28 + (w - 56) * t, y))
+        if 0.3 < ph < 0.37:
+            y = yb - 6
+        elif 0.42 < ph < 0.48:
+            y = yb - 34
+        elif 0.48 <= ph < 0.54:
+            y = yb + 12
+        elif 0.64 < ph < 0.74:
+            y = yb - 8
+        pts.append((19 + (w - 38) * t, y))
     line(c, pts, SCREEN_GREEN, 3.5)
-    text(c, str(72 + k * 2), w - 52, h - 22, 20, SCREEN_GREEN, None)
-    heart_path(c, 36, h - 24, 9 if k % 2 else 7)
+    heart_path(c, 26, h - 17, 8 if k % 2 else 6)
     paint(c, ROSE, None)
+    text(c, str(72 + k * 2), w - 36, h - 17, 19, SCREEN_GREEN, None)
 
 
 def ir_thermometer(c, cx, cy, s, body=PINK):
@@ -243,19 +284,30 @@ def butterfly(c, cx, cy, s):
     c.restore()
 
 
+# Where the drip line starts and ends on its picture (points from the top-left), as the
+# game places it once the needle is in (centre at (580, 331)): the glucose bottle's outlet
+# hangs at (618, 367) and the inside of the mother's elbow lies at about (540, 360).
+NEEDLE_OUTLET = (108, 100)
+NEEDLE_SITE = (30, 111)
+
+
 def needle_use(cv):
-    """Drip tube from the bottle's outlet down to the needle taped on the arm."""
+    """Drip line from the bottle's outlet, hanging in a loop, to the butterfly needle taped
+    in the crook of the mother's elbow."""
     c = cv.ctx
-    w, h = cv.w, cv.h
-    pts = [(108, 4), (104, 90), (80, 170), (62, 214)]
+    ox, oy = NEEDLE_OUTLET
+    nx, ny = NEEDLE_SITE
+    pts = [(ox, oy), (ox, oy + 60), (ox - 18, oy + 150), (nx + 40, oy + 150), (nx + 6, ny + 50), (nx + 8, ny + 8)]
     line(c, pts, OUTLINE, 10, curve=True)
     line(c, pts, lighter(SKY, 0.4), 5, curve=True)
-    rrect(c, 96, 36, 22, 40, 8)
+    # drip chamber just under the outlet, a drop falling in it
+    rrect(c, ox - 11, oy + 6, 22, 40, 8)
     paint(c, GLASS, OUTLINE, 4)
-    drop_path(c, 107, 60, 5)
+    drop_path(c, ox, oy + 28, 5)
     paint(c, SKY, None)
-    butterfly(c, 62, 226, 0.9)
-    rrect(c, 30, 206, 70, 34, 8)
+    # the needle under a strip of tape
+    butterfly(c, nx + 14, ny, 0.8)
+    rrect(c, nx - 18, ny - 14, 58, 28, 8)
     c.set_source_rgba(1, 1, 1, 0.85)
     c.fill_preserve()
     c.set_source_rgb(*OUTLINE)
@@ -350,13 +402,13 @@ T_STEPS = ["--.-", "35.0", "35.4", "35.8", "36.1", "36.4", "36.6", "36.8", "36.9
 def _reg():
     add_image("phase_2_Blood_Pressure_Check_Machine.png", 180, 200, bp_machine)
     add_image("phase_2_Body.png", *reach.SIZES["phase_2_Body.png"], cuff)
-    add_image("phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png", 74, 110, bulb, squeezed=False)
-    add_image("phase_2_Selected_Fruit_Final_9_0000_Vector-Smart-Object-copy.png", 74, 110, bulb, squeezed=True)
+    add_image("phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png", *BULB_SIZE, bulb, squeezed=False)
+    add_image("phase_2_Selected_Fruit_Final_9_0000_Vector-Smart-Object-copy.png", *BULB_SIZE, bulb, squeezed=True)
     add_image("phase_2_Arrow.png", 46, 40, arrow)
     add_image("phase_2_ECG_Machine.png", 160, 150, ecg_machine)
     add_image("phase_2_Wire.png", *reach.SIZES["phase_2_Wire.png"], wire)
     for k in range(1, 5):
-        add_image("phase_2_M%d.png" % k, 220, 180, ecg_monitor, k=k)
+        add_image("phase_2_M%d.png" % k, 136, 120, ecg_monitor, k=k)
     add_image("phase_2_Thermometert.png", *reach.SIZES["phase_2_Thermometert.png"], thermometer)
     add_image("phase_2_Thermometer.png", 200, 220, thermometer)
     add_image("phase_2_Laser.png", 120, 30, laser)

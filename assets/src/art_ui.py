@@ -526,36 +526,46 @@ def hit_zone(cv):
 
 
 def result_board(cv):
+    """A round medal: three stars over a heart with a tick. Round, so the rays turning over
+    it (drawn above it) never cross it."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    rrect(c, 20, 40, w - 40, h - 60, 50)
-    paint(c, shaded(lighter(YELLOW, 0.2), 40, h), OUTLINE, 8)
-    rrect(c, 44, 64, w - 88, h - 108, 36)
+    cx, cy, r = w / 2, h / 2, RESULT_BOARD_R
+    circle(c, cx, cy, r)
+    paint(c, shaded(lighter(YELLOW, 0.2), cy - r, cy + r), OUTLINE, 8)
+    circle(c, cx, cy, r - 26)
     paint(c, WHITE, None)
-    for k, x in enumerate((w / 2 - 140, w / 2, w / 2 + 140)):
-        star_path(c, x, 150 - (22 if k == 1 else 0), 62 if k == 1 else 50, 26 if k == 1 else 21)
+    for k, dx in enumerate((-105, 0, 105)):
+        star_path(c, cx + dx, cy - 95 - (18 if k == 1 else 0), 50 if k == 1 else 40, 21 if k == 1 else 17)
         paint(c, GOLD, OUTLINE, 6)
-    heart_path(c, w / 2, h * 0.62, 70)
+    heart_path(c, cx, cy + 45, 72)
     paint(c, ROSE, OUTLINE, 7)
-    tick_mark(c, w / 2, h * 0.6, 60, WHITE, 14)
+    tick_mark(c, cx, cy + 40, 60, WHITE, 14)
+
+
+# The board is at (384, 512) and the rays at (386, 507): rays that start beyond the board's
+# radius plus that offset never touch it, whatever their angle.
+RESULT_BOARD_R = 228
+RAYS_INNER = RESULT_BOARD_R + 12
 
 
 def result_rays(cv):
-    """Soft rays around the board; the middle is left clear so the board stays readable."""
+    """Rays round the board, turning; the middle is clear, so the board stays readable."""
     c = cv.ctx
     cx, cy = cv.w / 2, cv.h / 2
+    outer = cv.w / 2 - 6
     for i in range(16):
         a0 = i * math.pi / 8
-        c.move_to(cx + 250 * math.cos(a0 - 0.08), cy + 250 * math.sin(a0 - 0.08))
-        c.line_to(cx + 440 * math.cos(a0 - 0.16), cy + 440 * math.sin(a0 - 0.16))
-        c.line_to(cx + 440 * math.cos(a0 + 0.16), cy + 440 * math.sin(a0 + 0.16))
-        c.line_to(cx + 250 * math.cos(a0 + 0.08), cy + 250 * math.sin(a0 + 0.08))
+        c.move_to(cx + RAYS_INNER * math.cos(a0 - 0.1), cy + RAYS_INNER * math.sin(a0 - 0.1))
+        c.line_to(cx + outer * math.cos(a0 - 0.17), cy + outer * math.sin(a0 - 0.17))
+        c.line_to(cx + outer * math.cos(a0 + 0.17), cy + outer * math.sin(a0 + 0.17))
+        c.line_to(cx + RAYS_INNER * math.cos(a0 + 0.1), cy + RAYS_INNER * math.sin(a0 + 0.1))
         c.close_path()
-        c.set_source_rgba(1.0, 0.9, 0.4, 0.55 if i % 2 else 0.35)
+        c.set_source_rgba(1.0, 0.9, 0.4, 0.6 if i % 2 else 0.4)
         c.fill()
     for i in range(8):
         a = i * math.pi / 4 + 0.2
-        sparkle(c, cx + 300 * math.cos(a), cy + 300 * math.sin(a), 18, WHITE, 0.9)
+        sparkle(c, cx + (RAYS_INNER + 70) * math.cos(a), cy + (RAYS_INNER + 70) * math.sin(a), 18, WHITE, 0.9)
 
 
 def _reg():
@@ -587,7 +597,8 @@ def _reg():
     add_image("black-bg(1).png", 720, 600, lens_frame)
     add_image("Magnifying-Glass.png", 500, 440, magnifier)
     add_image("black.jpeg", 256, 256, hit_zone)
-    add_image("phase_2_Selected_Fruit_Final_9_0002_Layer-2.png", 560, 440, result_board)
+    add_image("phase_2_Selected_Fruit_Final_9_0002_Layer-2.png", 2 * RESULT_BOARD_R + 12, 2 * RESULT_BOARD_R + 12,
+              result_board)
     add_image("phase_2_Selected_Fruit_Final_9_0000_02.png", 900, 900, result_rays)
 
 

@@ -44,7 +44,7 @@ WORKING = {
     "phase_1_Cream_Bottle_use.png": (0, -60),
     "phase_1_Bionuclear_use.png": (0, -60),
     "phase_1_Scanner_use.png": (-100, 200),
-    "phase_2_Body.png": (35, 30),
+    "phase_2_Body.png": (38, 50),
     "phase_2_Wire.png": (195, 55),
     "phase_2_Thermometert.png": (-70, 60),
     "phase_2_Needle_use.png": (0, 0),
