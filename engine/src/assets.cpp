@@ -1,10 +1,8 @@
 #include "engine/assets.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "engine/files.h"
 
 namespace eng {
 
@@ -20,35 +18,7 @@ bool FolderAssets::exists(const std::string& name) {
 }
 
 bool FolderAssets::read(const std::string& name, std::vector<unsigned char>* bytes, std::string* why) {
-    bytes->clear();
-    const std::string path = pathOf(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *why = errno == ENOENT ? "no such file" : std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *why = "not a regular file";
-        return false;
-    }
-    if (st.st_size > 0) bytes->reserve(size_t(st.st_size));
-    unsigned char buf[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *why = std::strerror(errno);
-            ::close(fd);
-            bytes->clear();
-            return false;
-        }
-        if (n == 0) break;
-        bytes->insert(bytes->end(), buf, buf + n);
-    }
-    ::close(fd);
-    return true;
+    return readRegularFile(pathOf(name), kMaxFileBytes, bytes, why);
 }
 
 namespace assets {

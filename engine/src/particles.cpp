@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
 
 #include "engine/assets.h"
+#include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/texture.h"
@@ -18,6 +20,12 @@ namespace eng {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
+
+// Limits no real effect comes near (the game's largest has 90 particles and emits 67 a
+// second; its descriptions are 3 KB): a description asking for more gets these.
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxParticles = 2000;
+constexpr float kMaxEmissionRate = 1000;  // particles per second
 
 // Every emitter alive, in creation order: the update order decides who draws which
 // random numbers, so it must not depend on addresses.
@@ -49,6 +57,10 @@ struct Particle {
 using Dict = std::map<std::string, std::string>;
 
 bool parsePlist(const std::vector<unsigned char>& bytes, Dict* out, std::string* why) {
+    if (bytes.size() > kMaxFileBytes) {
+        *why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(bytes.data(), bytes.size());
     if (!res) {
@@ -134,11 +146,11 @@ bool readParams(const Dict& d, Params* p, std::string* why) {
     bool ok = true;
     auto num = [&](const char* k, float* out) { ok = ok && number(d, k, out, why); };
     num("maxParticles", &f);
-    p->maxParticles = int(std::clamp(f, 0.f, 100000.f));
+    p->maxParticles = saturatingInt(f, 0, kMaxParticles, 0);
     num("duration", &p->duration);
     f = 0;
     num("emitterType", &f);
-    p->emitterType = int(f);
+    p->emitterType = saturatingInt(f, INT_MIN, INT_MAX, 0);
     num("angle", &p->angle);
     num("angleVariance", &p->angleVar);
     num("particleLifespan", &p->life);
@@ -185,8 +197,8 @@ bool readParams(const Dict& d, Params* p, std::string* why) {
     float bs = float(p->blendSrc), bd = float(p->blendDst);
     num("blendFuncSource", &bs);
     num("blendFuncDestination", &bd);
-    p->blendSrc = int(bs);
-    p->blendDst = int(bd);
+    p->blendSrc = saturatingInt(bs, INT_MIN, INT_MAX, p->blendSrc);
+    p->blendDst = saturatingInt(bd, INT_MIN, INT_MAX, p->blendDst);
     auto tex = d.find("textureFileName");
     if (tex != d.end()) p->texture = tex->second;
     return ok;
@@ -198,7 +210,7 @@ Blend blendOf(int src, int dst) {
     return Blend::Alpha;
 }
 
-uint8_t byte01(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t byte01(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN: 0
 
 }  // namespace
 
@@ -258,7 +270,7 @@ struct ParticleSystem::Impl {
 
     void update(float dt, Vec2 origin) {
         if (active && p.life > 0 && p.maxParticles > 0) {
-            float rate = p.life / float(p.maxParticles);  // s per particle
+            float rate = std::max(p.life / float(p.maxParticles), 1 / kMaxEmissionRate);  // s per particle
             emitCounter += dt;
             while (int(particles.size()) < p.maxParticles && emitCounter > rate) {
                 emitOne(origin);

@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/files.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -24,6 +26,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kHeader = "mivolune-store 1\n";
+constexpr size_t kMaxFileSize = 16u << 20;  // bytes; a real store is a few hundred
 
 uint32_t fnv1a(const char* p, size_t n) {
     uint32_t h = 2166136261u;
@@ -174,33 +177,22 @@ void Store::open(const std::string& path) {
     path_ = path;
     inMemory_ = false;
     values_.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) logWarning("store: cannot read '%s' (%s); starting empty", path.c_str(), std::strerror(errno));
-        return;
-    }
-    std::string data;
-    char buf[4096];
-    bool readOk = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            readOk = false;
-            break;
+    std::string data, why;
+    ReadFailure failure;
+    if (!readRegularFile(path, kMaxFileSize, &data, &why, &failure)) {
+        switch (failure) {
+        case ReadFailure::Missing:
+            return;  // a first run
+        case ReadFailure::TooLarge:
+            break;  // no store of ours is this big: damaged, kept aside below
+        case ReadFailure::NotRegular:
+            logWarning("store: '%s' is %s; starting empty, and flushes will not write there (give --store a file)",
+                path.c_str(), why.c_str());
+            return;
+        default:
+            logWarning("store: cannot read '%s' (%s); starting empty", path.c_str(), why.c_str());
+            return;
         }
-        if (n == 0) break;
-        data.append(buf, size_t(n));
-        if (data.size() > (16u << 20)) {  // no store of ours is this big: garbage
-            readOk = true;
-            data = "garbage";
-            break;
-        }
-    }
-    ::close(fd);
-    if (!readOk) {
-        logWarning("store: cannot read '%s' (%s); starting empty", path.c_str(), std::strerror(errno));
-        return;
     }
     if (decode(data, &values_)) return;
     values_.clear();
@@ -225,7 +217,8 @@ int Store::getInt(const std::string& key, int def) const {
     if (it == values_.end()) return def;
     if (const int* i = std::get_if<int>(&it->second)) return *i;
     if (const bool* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
-    return int(std::get<float>(it->second));
+    // A stored float may be anything a file held (inf, nan, 1e30).
+    return saturatingInt(std::get<float>(it->second), INT_MIN, INT_MAX, def);
 }
 
 float Store::getFloat(const std::string& key, float def) const {
@@ -270,6 +263,12 @@ bool Store::flush() {
         return false;
     };
     if (!makeDirs(dir)) return fail("make directory");
+    // Renaming over a device or a FIFO (--store /dev/null) would replace it with a file.
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        logError("store: cannot write '%s' (not a regular file); nothing written", path_.c_str());
+        return false;
+    }
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("create");
     std::string data = encode(values_);

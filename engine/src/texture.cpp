@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/render.h"
+#include "image_header.h"
 #include "texture_backend.h"
 
 namespace eng {
@@ -128,15 +129,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     std::vector<unsigned char> bytes, px;
     bool ok = false;
     std::string why;
-    if (assets::read(file, &bytes, &why)) {  // else why says what is wrong with the file
-        if (!decoder_) {
-            why = "no image decoder installed";
-        } else {
-            ++loads_;
-            ok = decoder_(bytes, &w, &h, &px) && w > 0 && h > 0 && px.size() >= size_t(w) * size_t(h) * 4;
-            if (!ok) why = "cannot decode";
-        }
-    }
+    if (assets::read(file, &bytes, &why)) ok = decode(bytes, &w, &h, &px, &why);  // else why says what is wrong
 
     Texture* t;
     if (ok) {
@@ -151,6 +144,33 @@ Texture* TextureCache::addImage(const std::string& file) {
     upload(t);
     entries_[file] = RefPtr<Texture>(t);
     return t;
+}
+
+bool TextureCache::decode(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* px,
+                          std::string* why) {
+    ImageType type;
+    int hw = 0, hh = 0;
+    if (!readImageHeader(bytes.data(), bytes.size(), &type, &hw, &hh)) {
+        *why = type == ImageType::Unknown ? "not a PNG or JPEG" : "cannot decode (no image size in its header)";
+        return false;
+    }
+    if (hw > kMaxSide || hh > kMaxSide || long(hw) * long(hh) > kMaxPixels) {
+        *why = "too large (its header claims " + std::to_string(hw) + " x " + std::to_string(hh) +
+               " pixels; an image may have " + std::to_string(kMaxSide) + " a side and " +
+               std::to_string(kMaxPixels >> 20) + " megapixels)";
+        return false;
+    }
+    if (!decoder_) {
+        *why = "no image decoder installed";
+        return false;
+    }
+    ++loads_;
+    if (!decoder_(bytes, w, h, px) || *w <= 0 || *h <= 0 || *w > kMaxSide || *h > kMaxSide ||
+        px->size() < size_t(*w) * size_t(*h) * 4) {
+        *why = "cannot decode";
+        return false;
+    }
+    return true;
 }
 
 void TextureCache::purge() { entries_.clear(); }

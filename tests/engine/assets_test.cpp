@@ -60,7 +60,7 @@ TEST_F(Assets, FolderSourceReadsWholeRegularFilesOnly) {
     EXPECT_TRUE(eng::assets::exists("sub/data.bin"));
 
     EXPECT_FALSE(eng::assets::read("sub", &bytes, &why)) << "a folder is no asset";
-    EXPECT_EQ(why, "not a regular file");
+    EXPECT_EQ(why, "not a regular file (a directory)");
     EXPECT_FALSE(eng::assets::exists("sub"));
     EXPECT_FALSE(eng::assets::read("nothing.bin", &bytes, &why));
     EXPECT_EQ(why, "no such file");

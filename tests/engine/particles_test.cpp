@@ -1,4 +1,6 @@
 // Emitters from particle-editor property lists, here written by Python's plistlib.
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "engine_fixture.h"
@@ -115,6 +117,69 @@ TEST_F(Particles, MalformedOrMissingDescriptionsEmitNothing) {
         EXPECT_EQ(ps->particleCount(), 0) << c.what;
         EXPECT_EQ(countLog(c.name), 1) << c.what;
     }
+}
+
+
+// What a description can ask for is bounded: a folder or a FIFO named like one is no
+// description (pugixml once asked for 2^63 bytes reading a folder); at most 2000 particles
+// live at once and at most 1000 are born a second; numbers far outside an int's range read
+// as its nearest end.
+TEST_F(Particles, DescriptionsThatAreNoFileOrAskTooMuchAreBounded) {
+    fs::create_directory(dir_ / "folder.plist");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.plist").c_str(), 0600), 0);
+    eng::Scene* scene = runScene();
+    for (const char* name : {"folder.plist", "fifo.plist"}) {
+        eng::clearLog();
+        eng::ParticleSystem* ps = eng::ParticleSystem::create(name);
+        EXPECT_FALSE(ps->isValid()) << name;
+        EXPECT_EQ(countLog("not a regular file"), 1) << name;
+    }
+
+    const std::string many = plist("many.plist", R"({"maxParticles": 1e9, "particleLifespan": 3.0,
+        "startParticleSize": 4.0, "startColorAlpha": 1.0})");
+    eng::ParticleSystem* crowd = eng::ParticleSystem::create(many);
+    ASSERT_TRUE(crowd->isValid());
+    scene->addChild(crowd);
+    for (int i = 0; i < 240; ++i) {
+        step(1);
+        ASSERT_LE(crowd->particleCount(), 2000) << "no more than 2000 at once";
+    }
+    EXPECT_NEAR(crowd->particleCount(), 2000, 20);
+    crowd->removeFromParent();
+
+    // 2000 living a second would be 2000 born a second.
+    const std::string fast = plist("fast.plist", R"({"maxParticles": 2000, "particleLifespan": 1.0,
+        "startParticleSize": 4.0, "startColorAlpha": 1.0})");
+    eng::ParticleSystem* rush = eng::ParticleSystem::create(fast);
+    ASSERT_TRUE(rush->isValid());
+    scene->addChild(rush);
+    step(60);
+    EXPECT_NEAR(rush->particleCount(), 1000, 20) << "born at 1000 a second";
+    rush->removeFromParent();
+
+    // Meant as 100 000 particles a second-billionth: 16 or 17 a frame.
+    const std::string brief = plist("brief.plist", R"({"maxParticles": 2000, "particleLifespan": 1e-30,
+        "particleLifespanVariance": 1.0, "startParticleSize": 4.0, "startColorAlpha": 1.0})");
+    eng::ParticleSystem* flash = eng::ParticleSystem::create(brief);
+    ASSERT_TRUE(flash->isValid());
+    scene->addChild(flash);
+    step(1);
+    EXPECT_LE(flash->particleCount(), 17);
+    flash->removeFromParent();
+
+    png("dot.png", 4, 4);
+    const std::string odd = plist("odd.plist", R"({"maxParticles": 10, "particleLifespan": 1.0,
+        "emitterType": 1e30, "blendFuncSource": 1e30, "blendFuncDestination": -1e30, "speed": 10.0,
+        "startParticleSize": 4.0, "startColorAlpha": 1.0, "textureFileName": "dot.png"})");
+    eng::ParticleSystem* ps = eng::ParticleSystem::create(odd);
+    ASSERT_TRUE(ps->isValid());
+    scene->addChild(ps);
+    eng::Director::get().setRenderer(&rec);
+    step(30);
+    EXPECT_GT(ps->particleCount(), 0) << "a gravity emitter";
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0].blend, eng::Blend::Alpha);
+    eng::Director::get().setRenderer(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The durable key-value store.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -148,6 +151,48 @@ TEST_F(StoreTest, AFailedWriteIsLoggedAndThePreviousFileStays) {
     eng::clearLog();
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(countLog("cannot write"), 1);
+}
+
+// Whatever float a file held, an int read of it is defined: the nearest int for inf and
+// out-of-range values, the default for NaN (level_screen reads "Completlevel" this way).
+TEST_F(StoreTest, AFloatReadAsAnIntSaturates) {
+    store.open(path());
+    const struct {
+        const char* key;
+        float value;
+        int want;
+    } cases[] = {{"inf", INFINITY, INT_MAX}, {"minus_inf", -INFINITY, INT_MIN}, {"nan", NAN, 5},
+                 {"huge", 1e30f, INT_MAX}, {"minus_huge", -1e30f, INT_MIN}, {"plain", -2.9f, -2}};
+    for (const auto& c : cases) store.setFloat(c.key, c.value);
+    ASSERT_TRUE(store.flush());
+    store.open(path());
+    for (const auto& c : cases) {
+        EXPECT_TRUE(std::holds_alternative<float>(store.values().at(c.key))) << c.key;
+        EXPECT_EQ(store.getInt(c.key, 5), c.want) << c.key;
+    }
+    EXPECT_TRUE(store.getBool("nan")) << "NaN is not zero";
+}
+
+// A FIFO (whose open() would wait for a writer) or a directory as the store: read as
+// empty at once with a log line, and never kept aside or replaced by a flush.
+TEST_F(StoreTest, APathThatIsNoFileIsNeverReadNorReplaced) {
+    const std::string fifo = (dir_ / "fifo").string(), folder = (dir_ / "folder").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    for (const std::string& p : {fifo, folder}) {
+        eng::clearLog();
+        store.open(p);
+        EXPECT_TRUE(store.values().empty()) << p;
+        EXPECT_EQ(countLog("is not a regular file"), 1) << p;
+        store.setInt("Completlevel", 1);
+        EXPECT_FALSE(store.flush()) << p;
+        EXPECT_EQ(countLog("not a regular file"), 2) << p;
+        EXPECT_FALSE(std::filesystem::exists(p + ".corrupt")) << p;
+        EXPECT_FALSE(std::filesystem::exists(p + ".tmp")) << p;
+        EXPECT_EQ(store.getInt("Completlevel"), 1) << "the value stays in memory";
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(StorePath, DefaultFollowsXdgThenHome) {

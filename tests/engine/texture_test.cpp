@@ -1,5 +1,7 @@
 // Sprites and the texture cache: sharing, purge and reload, the placeholder, and what a
 // sprite hands the renderer.
+#include <sys/stat.h>
+
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -205,6 +207,60 @@ TEST_F(Textures, FlipTintOpacityAndVisibility) {
     EXPECT_EQ(rec.calls[0].texture, back->getTexture());
     EXPECT_EQ(rec.calls[1].texture, s->getTexture());
     EXPECT_EQ(rec.calls[2].texture, front->getTexture());
+}
+
+
+// An image's header is read before anything is decoded: a size above 8192 pixels a side
+// or 16 megapixels is refused (a 1,000,000 x 1,000,000 header once made the decoder try
+// for terabytes), and so is what is no PNG or JPEG, or no regular file.
+TEST_F(Textures, ImagesAreCheckedBeforeDecoding) {
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto pngHeader = [&](uint32_t w, uint32_t h) {
+        return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+               std::string("\x08\x06\0\0\0", 5) + be32(0);
+    };
+    // Start of image, then a baseline frame header: length 17, precision 8, height, width.
+    auto jpegHeader = [](int w, int h) {
+        return std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x11\x08", 13) + char(h >> 8) + char(h & 255) +
+               char(w >> 8) + char(w & 255) + std::string(12, '\x01');
+    };
+    fs::create_directory(dir_ / "folder.png");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.png").c_str(), 0600), 0);
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SaveBMP(bmp, (dir_ / "real.bmp").c_str()), 0);
+    SDL_FreeSurface(bmp);
+    struct Case {
+        std::string name;
+        const char* says;
+    } cases[] = {
+        {file("huge.png", pngHeader(1000000, 1000000)), "claims 1000000 x 1000000 pixels"},
+        {file("wide.png", pngHeader(8193, 1)), "claims 8193 x 1 pixels"},
+        {file("many.png", pngHeader(4097, 4097)), "claims 4097 x 4097 pixels"},
+        {file("huge.jpeg", jpegHeader(65535, 65535)), "claims 65535 x 65535 pixels"},
+        {file("cut.png", pngHeader(10, 10).substr(0, 20)), "no image size in its header"},
+        {"real.bmp", "not a PNG or JPEG"},
+        {"folder.png", "not a regular file (a directory)"},
+        {"fifo.png", "not a regular file (a FIFO)"},
+    };
+    auto& cache = eng::TextureCache::get();
+    const int loads = cache.loadCount();
+    for (const Case& c : cases) {
+        eng::Sprite* s = eng::Sprite::create(c.name);
+        EXPECT_TRUE(s->getTexture()->isPlaceholder()) << c.name;
+        EXPECT_EQ(countLog(c.says), 1) << c.name;
+    }
+    EXPECT_EQ(cache.loadCount(), loads) << "nothing was decoded";
+
+    // Real files: the header gives the size the decoder then finds.
+    png("real.png", 30, 20);
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SaveJPG(photo, (dir_ / "real.jpeg").c_str(), 90), 0);
+    SDL_FreeSurface(photo);
+    EXPECT_EQ(eng::Sprite::create("real.png")->getContentSize(), eng::Size(30, 20));
+    EXPECT_EQ(eng::Sprite::create("real.jpeg")->getContentSize(), eng::Size(24, 12));
+    EXPECT_EQ(cache.loadCount(), loads + 2);
 }
 
 }  // namespace

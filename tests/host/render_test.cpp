@@ -655,6 +655,11 @@ TEST(ImageDecoder, ReadsPngAndJpeg) {
     EXPECT_FALSE(eng::sdl::decodeImage(bytesOf("not an image"), &w, &h, &px));
     EXPECT_FALSE(eng::sdl::decodeImage(bytesOf(readFile(dir / "a.png").substr(0, 40)), &w, &h, &px))
         << "a truncated PNG";
+    // Only the two formats the game ships: a BMP is refused, though SDL_image could read it.
+    s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SaveBMP(s, (dir / "a.bmp").c_str()), 0);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(eng::sdl::decodeImage(bytesOf(readFile(dir / "a.bmp")), &w, &h, &px));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // from the state dumps a script writes on the way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/store.h"
 
 #include "host/host_helpers.h"
 
@@ -69,6 +72,32 @@ TEST(MenuScript, PlayBagThenBackKeyRoundTrip) {
     const json back = json::parse(hosttest::readFile(dir / "back.json"));
     EXPECT_EQ(back["scene"], "main_screen");
     ASSERT_NE(findNode(back["nodes"], "play_bag"), nullptr);
+}
+
+// A store file may hold any float under "Completlevel" (a line "f inf Completlevel"):
+// phase selection reads it as an int, defined whatever it is, and opens only what the
+// nearest int says.
+TEST(MenuScript, PhaseSelectionReadsAnyStoredFloat) {
+    const struct {
+        float stored;
+        int phase2;  // opacity: 255 open, 150 locked
+    } cases[] = {{INFINITY, 150}, {-INFINITY, 150}, {NAN, 150}, {1e30f, 150}, {1.5f, 255}};
+    for (const auto& c : cases) {
+        hosttest::TempDir dir;
+        eng::Store& store = eng::Store::get();
+        store.open(dir / "store");
+        store.setFloat("Completlevel", c.stored);
+        ASSERT_TRUE(store.flush());
+        hosttest::writeFile(dir / "levels.txt", "wait 7\ntap 427 295\nwait 0.5\ndump " + dir / "levels.json" + "\n");
+        const hosttest::HostRun run =
+            hosttest::runHost({"--script", dir / "levels.txt", "--store", dir / "store", "--seed", "3"});
+        ASSERT_EQ(run.status, 0) << c.stored << ": " << run.err;
+        const json levels = json::parse(hosttest::readFile(dir / "levels.json"));
+        ASSERT_EQ(levels["scene"], "level_screen") << c.stored;
+        const json* phase2 = findNode(levels["nodes"], "phase2");
+        ASSERT_TRUE(phase2) << c.stored;
+        EXPECT_EQ((*phase2)["opacity"], c.phase2) << c.stored;
+    }
 }
 
 }  // namespace

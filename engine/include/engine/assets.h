@@ -24,9 +24,12 @@ public:
     virtual std::string describe(const std::string& name) const = 0;
 };
 
-// Regular files under a folder.
+// Regular files under a folder, of at most kMaxFileBytes: a directory, a FIFO or a device
+// named like an asset is refused before it is opened (engine/files.h), never waited on
+// or read without end.
 class FolderAssets : public AssetSource {
 public:
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;  // the largest asset is 1 MB
     explicit FolderAssets(std::string folder) : folder_(std::move(folder)) {}
     bool read(const std::string& name, std::vector<unsigned char>* bytes, std::string* why) override;
     bool exists(const std::string& name) override;

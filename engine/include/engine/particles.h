@@ -4,6 +4,10 @@
 // source position until placed. With a finite duration it stops emitting, lets its live
 // particles finish, and stays in the tree. A missing or malformed description gives an
 // emitter that emits nothing, and a log line.
+//
+// Limits, far above what any real effect needs: a description is a regular file of at
+// most 1 MiB; an emitter holds at most 2000 particles and emits at most 1000 a second
+// (asking for more gets these).
 #pragma once
 #include <string>
 

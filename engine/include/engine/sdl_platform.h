@@ -102,7 +102,7 @@ private:
 
 // Decodes the bytes of a PNG or JPEG into RGBA8 (the texture cache's decoder).
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
-// Writes RGBA8 pixels as a PNG; false (and a log line) on failure.
+// Writes RGBA8 pixels as a PNG; false (and a log line) on failure, leaving no partial file.
 bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba);
 // The renderer's last frame as an opaque PNG (a screenshot); false when it cannot be read
 // or written.

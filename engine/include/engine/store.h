@@ -3,6 +3,9 @@
 // flush() makes the writes durable (temporary file, fsync, rename, fsync of the
 // directory). A missing, empty, truncated or corrupt file reads as empty and is kept
 // aside as "<file>.corrupt"; a write that fails is logged and the previous file stays.
+// A path that is no regular file (a directory, a FIFO, /dev/null) is never read, kept
+// aside or replaced: the store starts empty and its flushes fail, logged. A float read
+// as an int saturates (inf gives INT_MAX; NaN gives the default).
 #pragma once
 #include <map>
 #include <string>

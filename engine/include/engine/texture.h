@@ -10,6 +10,11 @@
 // its content scale (pixels per point) comes from the asset source's "manifest.json",
 // whose image entries may say "scale": 2. Images it does not list, and every image of a
 // source without a manifest, have one pixel per point.
+//
+// Limits, far above every image of the game (the largest is 1536 x 2400 pixels, 3.7
+// megapixels): an image is a PNG or a JPEG whose header claims at most 8192 pixels a side
+// and 16 megapixels (64 MiB decoded); anything else is refused before it is decoded and
+// shows the checker. (The asset source bounds the file itself.)
 #pragma once
 #include <functional>
 #include <map>
@@ -60,13 +65,19 @@ public:
     // Surface loss: drop and rebuild every GPU copy of live textures.
     void reloadAll();
 
-    // Decodes the bytes of an image file (PNG, JPEG) to RGBA8 rows, top row first. The
-    // platform installs one (SDL_image's on the desktop and on the JNI path).
+    static constexpr int kMaxSide = 8192;               // pixels
+    static constexpr long kMaxPixels = long(16) << 20;  // per image
+
+    // Decodes the bytes of an image file (PNG, JPEG), already checked against the limits,
+    // to RGBA8 rows, top row first. The platform installs one (SDL_image's on the desktop
+    // and on the JNI path).
     using Decoder = std::function<bool(const std::vector<unsigned char>& bytes, int* w, int* h,
                                        std::vector<unsigned char>* rgba)>;
     void setDecoder(Decoder d) { decoder_ = std::move(d); }
 
 private:
+    bool decode(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* px,
+                std::string* why);
     std::map<std::string, RefPtr<Texture>> entries_;
     std::map<std::string, float> scales_;  // image -> pixels per point, from the manifest
     unsigned scalesGeneration_ = ~0u;     // the asset source they were read from

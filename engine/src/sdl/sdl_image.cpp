@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
@@ -19,6 +20,31 @@ void initImage() {
     int want = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(want) & want) != want) eng::logWarning("image: PNG/JPEG support incomplete: %s", IMG_GetError());
 }
+
+// An SDL_RWops that appends what is written to a string: SDL_image reports no failed
+// write to a file, so the PNG is made in memory and written by writeWholeFile.
+SDL_RWops* memoryWriter(std::string* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* c) { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        Sint64 end = Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return end;
+        return SDL_SetError("a PNG being written is not seekable");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* c) {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
 }  // namespace
 
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
@@ -26,7 +52,9 @@ bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::v
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return false;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // Only the two formats the game ships; SDL_image would try a dozen others.
+    SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
+    SDL_RWclose(rw);
     if (!loaded) return false;  // the cache logs the file once and shows its checker
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -51,10 +79,16 @@ bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba) 
         eng::logError("image: cannot wrap %dx%d pixels: %s", w, h, SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    std::string png, why;
+    SDL_RWops* rw = memoryWriter(&png);
+    int rc = rw ? IMG_SavePNG_RW(s, rw, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        eng::logError("image: cannot write '%s': %s", path.c_str(), IMG_GetError());
+    if (rc != 0 || png.empty()) {
+        eng::logError("image: cannot encode '%s': %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    if (!writeWholeFile(path, png, &why)) {
+        eng::logError("image: cannot write '%s': %s", path.c_str(), why.c_str());
         return false;
     }
     return true;
