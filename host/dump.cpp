@@ -8,13 +8,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/platform.h"
 #include "engine/sprite.h"
@@ -173,12 +173,9 @@ std::string dumpJson() {
 }
 
 bool writeDump(const std::string& path, std::string* error) {
-    std::string text = dumpJson();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text << '\n';
-    out.close();
-    if (!out) {
-        *error = "cannot write the state dump '" + path + "'";
+    std::string why;
+    if (!eng::writeWholeFile(path, dumpJson() + '\n', &why)) {
+        *error = "cannot write the state dump '" + path + "' (" + why + ")";
         return false;
     }
     return true;

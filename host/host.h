@@ -48,11 +48,15 @@ struct Command {
 std::string lineError(const std::string& source, const Command& c, const std::string& what);
 
 enum class Parsed { Command, Blank, Error };
-// Parses one line; a comment or blank line gives Blank.
+// Parses one line (no line break in it); a comment or blank line gives Blank.
 Parsed parseLine(const std::string& text, int lineNo, const std::string& source, Command* out,
                  std::string* error);
 bool parseScript(const std::string& contents, const std::string& source, std::vector<Command>* out,
                  std::string* error);
+// Reads and parses a script file: a regular file of at most kMaxScriptBytes (a FIFO, a
+// device or a directory is an error, found before it is opened).
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;  // an hour of recorded play is about 4 MB
+bool loadScript(const std::string& path, std::vector<Command>* out, std::string* error);
 
 // Runs commands frame by frame on the started game.
 class Runner {

@@ -1,12 +1,12 @@
 // mivolune: the desktop host. Plays the game in a window, or runs it headless from a
 // script or a monkey, with screenshots and a JSON state dump.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "engine/assets.h"
@@ -28,15 +28,6 @@ namespace {
 int fail(const std::string& message, int status = 1) {
     std::fprintf(stderr, "mivolune: %s\n", message.c_str());
     return status;
-}
-
-bool readFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return !in.bad();
 }
 
 // A store file in a private temporary folder, removed with the folder at the end.
@@ -91,11 +82,7 @@ int run(int argc, char** argv) {
     // Read and check the whole script before anything starts, so a typo on line 40 does
     // not cost a long run first.
     std::vector<host::Command> script;
-    if (!o.script.empty()) {
-        std::string text;
-        if (!readFile(o.script, &text)) return fail("cannot read the script '" + o.script + "'");
-        if (!host::parseScript(text, o.script, &script, &error)) return fail(error);
-    }
+    if (!o.script.empty() && !host::loadScript(o.script, &script, &error)) return fail(error);
 
     eng::sdl::PlatformConfig config;
     config.headless = o.headless || !o.dump_tools.empty();
@@ -148,7 +135,8 @@ int run(int argc, char** argv) {
         }
 
         bool ok = true;
-        if (!script.empty()) {
+        if (!o.script.empty()) {
+            if (script.empty()) std::printf("script: '%s' holds no command; no frames run\n", o.script.c_str());
             for (const host::Command& c : script) {
                 if (!runner.run(c, &error)) {
                     ok = false;
@@ -187,6 +175,11 @@ int run(int argc, char** argv) {
 
     if (!o.state.empty() && !host::writeDump(o.state, &error)) {
         std::fprintf(stderr, "mivolune: %s\n", error.c_str());
+        if (status == 0) status = 1;
+    }
+    // What was printed is part of the run's result (monkey reports, the demonstration's).
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "mivolune: cannot write to standard output (%s)\n", std::strerror(errno));
         if (status == 0) status = 1;
     }
 

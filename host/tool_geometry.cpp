@@ -1,12 +1,12 @@
 // `--dump-tools FILE`: every care phase's tool geometry as JSON, read from the phases'
 // own tool tables, so the asset checks never copy a target or a grip. Each phase is built
 // once, on the default display, and its tools read as they stand at rest.
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "CarePhase.h"
 #include "Navigation.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "host.h"
 
 namespace {
@@ -52,12 +52,10 @@ bool host::writeToolGeometry(const std::string& path, std::string* error) {
         for (const CareTool& t : phase->toolList()) tools.push_back(toolJson(t));
         phases.push_back({{"phase", n}, {"class", phase->def.class_name}, {"tools", tools}});
     }
-    std::ofstream out(path);
-    out << json({{"phases", phases}, {"units", "design points, y up; positions in the phase layer"}}).dump(1)
-        << "\n";
-    out.close();
-    if (!out) {
-        *error = "cannot write the tool geometry to '" + path + "'";
+    const json doc{{"phases", phases}, {"units", "design points, y up; positions in the phase layer"}};
+    std::string why;
+    if (!eng::writeWholeFile(path, doc.dump(1) + "\n", &why)) {
+        *error = "cannot write the tool geometry to '" + path + "' (" + why + ")";
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,11 +120,14 @@ struct HostRun {
 };
 
 // Runs the built host with `args` (plus --headless unless `window` is set); `env` entries
-// ("NAME=value", or "-NAME" to unset) apply to the child only. A window run that does not
-// end by itself is asked to quit (SIGTERM, which SDL turns into a quit event) once the
-// file `stopOnce` exists; after two minutes it is killed.
+// ("NAME=value", or "-NAME" to unset) apply to the child only, and so does `inChild`, run
+// just before the host starts (limits, other streams). A window run that does not end by
+// itself is asked to quit (SIGTERM, which SDL turns into a quit event) once the file
+// `stopOnce` exists; after two minutes any run is stopped, so one that hangs fails rather
+// than holding the test up for good.
 inline HostRun runHost(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                       bool window = false, const std::string& stopOnce = "") {
+                       bool window = false, const std::string& stopOnce = "",
+                       const std::function<void()>& inChild = {}) {
     TempDir io;
     std::string outPath = io / "out", errPath = io / "err";
     pid_t pid = fork();
@@ -136,6 +140,8 @@ inline HostRun runHost(const std::vector<std::string>& args, const std::vector<s
         FILE* r = std::freopen(errPath.c_str(), "w", stderr);
         (void)o;
         (void)r;
+        if (inChild) inChild();
+        alarm(120);  // survives exec
         std::vector<std::string> all{MIVOLUNE_HOST};
         if (!window) all.push_back("--headless");
         all.insert(all.end(), args.begin(), args.end());

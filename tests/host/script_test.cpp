@@ -2,6 +2,10 @@
 // state dump's shape, the monkey, and window mode without a display.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <nlohmann/json.hpp>
 
 #include "host_helpers.h"
@@ -90,6 +94,124 @@ TEST_F(HostTest, BadLinesAreNamed) {
         EXPECT_NE(r.err.find(c.line), std::string::npos) << c.line << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << ": " << r.err;
     }
+}
+
+// Every byte of a script is part of a command or an error naming its line: spaces and
+// tabs separate words, and nothing else does (a vertical tab or a form feed once crashed
+// the host); other control bytes and what is not UTF-8 are named too.
+TEST_F(HostTest, EveryByteIsTextOrAnErrorNamingTheLine) {
+    const struct {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {"\v", "byte 1 is a vertical tab (0x0B)"},
+        {"\f", "byte 1 is a form feed (0x0C)"},
+        {"  \v  tap 1 1", "byte 3 is a vertical tab"},
+        {std::string("wait 0.1\0", 9), "byte 9 is a NUL byte (0x00)"},
+        {"tap 1\x7f 2", "byte 6 is a delete (0x7F)"},
+        {"\x1b[31mwait 1", "byte 1 is an escape (0x1B)"},
+        {"wait 1\rwait 2", "byte 7 is a carriage return (0x0D)"},
+        {"wait 1\x01", "byte 7 is a control character (0x01)"},
+        {"# caf\xe9", "byte 6 (0xE9) is not UTF-8 text"},
+        {"screenshot \xc0\xaf.png", "byte 12 (0xC0) is not UTF-8 text"},
+        {"wait 1 # \xed\xa0\x80", "byte 10 (0xED) is not UTF-8 text"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = script("wait 0.1\n# a comment\n" + c.line + "\nwait 0.1\n");
+        EXPECT_EQ(r.status, 1) << c.says << ": " << r.err;
+        EXPECT_NE(r.err.find("run.txt:3: " + std::string(c.says)), std::string::npos) << c.says << ": " << r.err;
+        EXPECT_EQ(r.err.find('\0'), std::string::npos) << "the message shows the byte, not the byte itself";
+    }
+    // A byte-order mark, CR LF line ends, tabs and UTF-8 text are all fine.
+    HostRun ok = script("\xEF\xBB\xBFwait 0.1\r\n\ttap\t10 10\t\r\n# caf\xc3\xa9 \xe2\x9c\x93\r\n"
+                        "callback ScaleMyView \xc3\xa9t\xc3\xa9\r\nwait 0.1",
+                        {"--state", dir_ / "s.json"});
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(load("s.json")["frame"], 6 + 2 + 1 + 6);
+}
+
+// --script names a regular file: a FIFO (whose open() would wait for good), a device or a
+// folder is an error at once, before the game starts. A script with no command runs no
+// frames; the demonstration plays only when no script is given.
+TEST_F(HostTest, AScriptIsARegularFileAndOneWithoutCommandsRunsNoFrames) {
+    const std::string shots = dir_ / "shots";
+    for (const std::string text : {"", "# only a comment\n\n  \t \n"}) {
+        HostRun r = script(text, {"--state", dir_ / "s.json", "--screenshots", shots});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("holds no command; no frames run"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("demonstration"), std::string::npos) << r.out;
+        EXPECT_EQ(load("s.json")["frame"], 0);
+        EXPECT_FALSE(fs::exists(shots)) << "no screenshots";
+    }
+    const std::string fifo = dir_ / "fifo", folder = dir_ / "folder";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    writeFile(dir_ / "big.txt", std::string(64 << 20, '#') + "\n");
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {fifo, "not a regular file (a FIFO)"},
+        {folder, "not a regular file (a directory)"},
+        {"/dev/null", "not a regular file (a character device)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {dir_ / "absent.txt", "no such file"},
+        {dir_ / "big.txt", "larger than 67108864 bytes"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost({"--script", c.path, "--store", dir_ / "store", "--screenshots", shots});
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_NE(r.err.find("cannot read the script '" + c.path + "': " + c.says), std::string::npos)
+            << c.path << ": " << r.err;
+        EXPECT_FALSE(fs::exists(shots)) << c.path;
+    }
+}
+
+// Every write the host makes is checked: a full disk stops the run with an error naming
+// the line, and leaves no empty or short file (a screenshot once reported success and
+// left a 0-byte PNG).
+TEST_F(HostTest, AFailedWriteStopsTheRunNamingTheLine) {
+    const struct {
+        std::string line;
+        const char* says;
+    } lines[] = {
+        {"screenshot /dev/full", "cannot write the screenshot '/dev/full'"},
+        {"dump /dev/full", "cannot write the state dump '/dev/full' (No space left on device)"},
+        {"screenshot " + (dir_ / "plain") + "/shot.png", "cannot make the folder"},
+    };
+    writeFile(dir_ / "plain", "a file, not a folder");
+    for (const auto& c : lines) {
+        HostRun r = script("wait 0.1\n" + c.line + "\nwait 0.1\n", {"--state", dir_ / "s.json"});
+        EXPECT_EQ(r.status, 1) << c.line;
+        EXPECT_NE(r.err.find("run.txt:2: " + std::string(c.says)), std::string::npos) << c.line << ": " << r.err;
+    }
+
+    // The disk fills up (a file-size limit stands in for it) while a screenshot is written.
+    const std::string shot = dir_ / "shot.png";
+    writeFile(dir_ / "run.txt", "wait 3\nscreenshot " + shot + "\n");
+    HostRun full = runHost({"--script", dir_ / "run.txt", "--store", dir_ / "store"}, {}, false, "", [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{32 << 10, 32 << 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_NE(full.err.find("File too large"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("run.txt:2: cannot write the screenshot"), std::string::npos) << full.err;
+    EXPECT_FALSE(fs::exists(shot)) << "no short PNG left behind";
+
+    // The store a script writes, the dump at the end, and what is printed.
+    writeFile(dir_ / "run.txt", "wait 0.1\nstore Completlevel 1\n");
+    HostRun store = runHost({"--script", dir_ / "run.txt", "--store", (dir_ / "plain") + "/store"});
+    EXPECT_EQ(store.status, 1);
+    EXPECT_NE(store.err.find("run.txt:2: cannot write the store"), std::string::npos) << store.err;
+    HostRun state = script("wait 0.1\n", {"--state", "/dev/full"});
+    EXPECT_EQ(state.status, 1);
+    EXPECT_NE(state.err.find("cannot write the state dump '/dev/full' (No space left on device)"), std::string::npos)
+        << state.err;
+    HostRun printed = runHost({"--monkey", "3", "--store", dir_ / "store"}, {}, false, "",
+                              [] { std::freopen("/dev/full", "w", stdout); });
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_NE(printed.err.find("cannot write to standard output"), std::string::npos) << printed.err;
 }
 
 // The edges of the window are inside; a script is fully checked before it runs.
