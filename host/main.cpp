@@ -1,5 +1,7 @@
 // mivolune: the desktop host. Plays the game in a window, or runs it headless from a
 // script or a monkey, with screenshots and a JSON state dump.
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -194,6 +196,11 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Decoded images and the GL driver's copies of them are large and come and go with
+    // every surface loss: each gets its own mapping, so what is freed goes back to the
+    // system instead of staying in a heap that only grows (glibc would otherwise raise
+    // this threshold after the first such buffer is freed).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

@@ -1,6 +1,10 @@
 // The SDL platform in-process: real pixels from both renderers, input from SDL events,
 // and surface resets.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the AddressSanitizer runtime's
+#endif
 
 #include <cstring>
 #include <memory>
@@ -291,6 +295,54 @@ TEST_P(SdlRenderers, SurfaceResetsReloadEverything) {
 
 INSTANTIATE_TEST_SUITE_P(Headless, SdlRenderers, ::testing::Values(Draw::OpenGL, Draw::Software),
                          [](const auto& info) { return nameOf(info.param); });
+
+// Bytes the process holds on its heap now (the GL driver's textures and command lists
+// live there): what was freed and given back does not count, so the figure is flat when
+// nothing is kept.
+size_t liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+// Headless OpenGL with every frame drawn, through many surface losses: every texture is
+// uploaded again each time, and the copies freed are given back, not kept by the driver
+// until a present that never comes.
+class GpuMemory : public PlatformTest, public ::testing::WithParamInterface<Draw> {};
+
+TEST_P(GpuMemory, StaysFlatOverSurfaceLosses) {
+    open(GetParam());
+    setDrawOnDemand(false);
+    eng::Layer* layer = runLayer();
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "big" + std::to_string(i) + ".png";
+        ASSERT_TRUE(writeSolidPNG(dir_ / name, 256, 256, {Uint8(60 * i), 100, 200, 255}));
+        sprite(layer, name, 100 + 150 * i, 500, 1);
+    }
+    auto cycles = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            eng::gpu::invalidateStateCache();
+            eng::gpu::reloadDefaultShaders();
+            eng::gpu::initDrawPrimitives();
+            for (int f = 0; f < 3; ++f) eng::Director::get().mainLoop(1.0f / 60);
+        }
+    };
+    cycles(10);
+    const size_t before = liveHeapBytes();
+    const int kCycles = 60;  // each uploads 1 MiB of textures again
+    cycles(kCycles);
+    const size_t after = liveHeapBytes();
+    const double grownMiB = (double(after) - double(before)) / (1 << 20);
+    EXPECT_LT(grownMiB, 4) << nameOf(GetParam()) << ": heap " << before / 1024 << " KiB before, " << after / 1024 << " KiB after "
+                           << kCycles << " surface losses";
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, GpuMemory, ::testing::Values(Draw::OpenGL, Draw::Gles2),
+                         [](const auto& info) { return nameOf(info.param); });
+
 
 // Records what the director dispatches, in design points and in a child's space.
 class TouchLayer : public eng::Layer {

@@ -139,6 +139,10 @@ bool Platform::Impl::createGles2(Uint32 windowFlags, std::string* why) {
     if (!config.headless) {
         SDL_Window* w = window;
         gles->setPresent([w] { SDL_GL_SwapWindow(w); });
+    } else if (auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"))) {
+        // Nothing is shown, so nothing else ends a frame for the driver: without this it
+        // keeps every command, and every texture freed since (see SdlRenderer::endNow).
+        gles->setPresent(finish);
     }
     rendererName = "gles2";
     return true;
@@ -363,9 +367,8 @@ void Platform::Impl::toggleFullscreen() {
 void Platform::Impl::reloadGpu() {
     // The same path as a recreated surface on the phone.
     gpu::invalidateStateCache();
-    gpu::reloadDefaultShaders();
+    gpu::reloadDefaultShaders();  // the textures too
     gpu::initDrawPrimitives();
-    TextureCache::get().reloadAll();
     notifications::post(notifications::kComeToForeground);
 }
 

@@ -1,6 +1,8 @@
 #include "sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/director.h"
 #include "engine/platform.h"
@@ -20,6 +22,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present)
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     batch_.reserve(6 * 512);
     updateOutputSize();
+    if (!software_ && info.name && std::strncmp(info.name, "opengl", 6) == 0)
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -138,14 +142,24 @@ void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count, B
         batchTexture_ = texture;
         batchBlend_ = blend;
     }
-    batch_.insert(batch_.end(), vertices, vertices + count);
-    if (software_) {
-        // The software renderer drops a whole triangle whose texture coordinates leave
-        // [0, 1], even by a rounding error: keep them inside.
-        for (size_t i = batch_.size() - size_t(count); i < batch_.size(); ++i) {
-            Vertex& v = batch_[i];
-            if (v.u < 0.f || v.u > 1.f) v.u = std::clamp(v.u, 0.f, 1.f);
-            if (v.v < 0.f || v.v > 1.f) v.v = std::clamp(v.v, 0.f, 1.f);
+    if (!software_) {
+        batch_.insert(batch_.end(), vertices, vertices + count);
+        return;
+    }
+    // The software renderer turns coordinates into integers: a triangle with a corner
+    // that is not a number or lies absurdly far away is dropped before it gets there.
+    // It also drops a whole triangle whose texture coordinates leave [0, 1], even by a
+    // rounding error: keep them inside.
+    constexpr float kFar = 1 << 24;  // pixels
+    auto sane = [](const Vertex& v) { return std::fabs(v.x) < kFar && std::fabs(v.y) < kFar; };  // NaN: false
+    for (int i = 0; i + 3 <= count; i += 3) {
+        const Vertex* t = vertices + i;
+        if (!sane(t[0]) || !sane(t[1]) || !sane(t[2])) continue;
+        for (int k = 0; k < 3; ++k) {
+            Vertex v = t[k];
+            if (!(v.u >= 0.f && v.u <= 1.f)) v.u = v.u > 1.f ? 1.f : 0.f;
+            if (!(v.v >= 0.f && v.v <= 1.f)) v.v = v.v > 1.f ? 1.f : 0.f;
+            batch_.push_back(v);
         }
     }
 }
@@ -277,8 +291,12 @@ void SdlRenderer::endNow() {
         SDL_RenderPresent(renderer_);
         if (target_) SDL_SetRenderTarget(renderer_, target_);
     } else if (executeAtEnd_) {
-        // Headless: nothing is shown, but SDL's command queue must not grow without end.
+        // Headless: nothing is shown, but neither SDL's command queue nor the GL driver's
+        // may grow without end. With no present to end the frame, the driver keeps every
+        // command, and every texture freed since, until told to finish them: then what
+        // was freed is given back now (a surface loss frees every texture at once).
         SDL_RenderFlush(renderer_);
+        if (glFinish_) glFinish_();
     }
 }
 

@@ -96,6 +96,7 @@ private:
     Color3B recClear_;
     bool recPending_ = false;  // recorded and not yet drawn
     std::set<Texture*> uploaded_;  // every texture with a GPU copy, for resets and shutdown
+    void (*glFinish_)() = nullptr;  // on OpenGL renderers
 };
 
 }  // namespace eng::sdl
