@@ -1,6 +1,6 @@
 // Phase 1 played through by the host, from the repository's script and as the built-in
 // demonstration, and checked in the state dump.
-#include "scenarios/host_run.h"
+#include "scenarios/game_run.h"
 
 using namespace scenario;
 
@@ -8,29 +8,7 @@ namespace {
 
 const char* const kScript = MIVOLUNE_SOURCE_DIR "/tests/scripts/phase1_playthrough.txt";
 
-class Playthrough : public HostRun {
-protected:
-    // What every run of the playthrough must end with: phase 1 complete.
-    void expectCompleted(const json& st) {
-        ASSERT_TRUE(st.is_object()) << "no state dump; host said:\n" << output;
-        EXPECT_EQ(st["scene"], "level_1");
-        EXPECT_EQ(st["store"].value("Completlevel", -1), 1) << "stored progress opens phase 2";
-        const json& nodes = st["nodes"];
-        for (int i = 1; i <= 5; ++i) {
-            const json* tick = node(nodes, "tick" + std::to_string(i));
-            ASSERT_NE(tick, nullptr) << "tick" << i;
-            EXPECT_FLOAT_EQ((*tick)["sx"].get<float>(), 1.f) << "tick" << i << " shown";
-        }
-        const json* home = node(nodes, "home_button");
-        ASSERT_NE(home, nullptr);
-        EXPECT_FLOAT_EQ((*home)["x"].get<float>(), 75);
-        EXPECT_FLOAT_EQ((*home)["y"].get<float>(), 850) << "the corner menu is open";
-        const json* share = node(nodes, "share_badge");
-        ASSERT_NE(share, nullptr);
-        EXPECT_FLOAT_EQ((*share)["y"].get<float>(), 650);
-        EXPECT_NE(node(nodes, "complete_emitter"), nullptr);
-    }
-};
+using Playthrough = GameRun;
 
 TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
     // The repository's script, with a dump a quarter second before the end to see the
@@ -40,7 +18,7 @@ TEST_F(Playthrough, ScriptPlaysPhaseOneThroughBothMagnifiersToTheCompletion) {
                           << "\nwait 0.25\n";
     ASSERT_EQ(host("--script '" + script.string() + "' --screenshots '" + (dir / "shots").string() + "'"), 0)
         << output;
-    expectCompleted(state);
+    expectPhaseEnd(state, 1);
 
     const json before = readJson(dir / "before.json");
     ASSERT_TRUE(before.is_object());
