@@ -6,7 +6,6 @@
 
 namespace {
 
-using phase_bench::renderer;
 using phase_bench::touchAt;
 
 void BM_Level1FrameWhileDragging(benchmark::State& state) {
@@ -22,18 +21,7 @@ void BM_Level1FrameWhileDragging(benchmark::State& state) {
         d.queueTouchesMoved(touchAt(i % 2 ? a : b));
         d.mainLoop(1.f / 60);
     }
-    long frames = 0;
-    for (auto _ : state) {
-        d.queueTouchesMoved(touchAt(frames % 2 ? a : b));
-        d.mainLoop(1.f / 60);
-        if (++frames % 4096 == 0) {
-            state.PauseTiming();
-            eng::clearLog();
-            eng::Audio::get().clearTrace();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["vertices"] = double(renderer().vertices);
+    phase_bench::framesWhileDragging(state, a, b);
     level_1* l = phase_bench::runningLayer<level_1>();
     if (!l || l->steth_state != 1) state.SkipWithError("the stethoscope was not held throughout");
     d.reset();

@@ -83,6 +83,25 @@ T* runningLayer() {
     return nullptr;
 }
 
+// Frames while the finger, holding a tool, moves back and forth between a and b; the log
+// and the audio trace are emptied now and then outside the timing, as a long session's
+// bounded histories would be.
+inline void framesWhileDragging(benchmark::State& state, eng::Vec2 a, eng::Vec2 b) {
+    eng::Director& d = eng::Director::get();
+    long frames = 0;
+    for (auto _ : state) {
+        d.queueTouchesMoved(touchAt(frames % 2 ? a : b));
+        d.mainLoop(1.f / 60);
+        if (++frames % 4096 == 0) {
+            state.PauseTiming();
+            eng::clearLog();
+            eng::Audio::get().clearTrace();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["vertices"] = double(renderer().vertices);
+}
+
 // Building T's scene with its images already cached.
 template <class T>
 void buildWarm(benchmark::State& state, const std::string& storeName) {
