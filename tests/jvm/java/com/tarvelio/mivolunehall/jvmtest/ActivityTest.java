@@ -1,10 +1,12 @@
 package com.tarvelio.mivolunehall.jvmtest;
 
+import static com.tarvelio.mivolunehall.jvmtest.Checks.check;
+import static com.tarvelio.mivolunehall.jvmtest.Checks.checkEq;
+
 import com.tarvelio.mivolunehall.engine.GameRenderer;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
-import java.util.Objects;
 
 /**
  * Drives the game's library the way the Android activity does, through GameRenderer only:
@@ -19,21 +21,6 @@ import java.util.Objects;
 public class ActivityTest {
     /** A surface smaller than the design space, so every touch goes through the stretch. */
     static final int W = 384, H = 512;
-
-    static int passed = 0, failed = 0;
-
-    static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAILED: " + what);
-        }
-    }
-
-    static void checkEq(Object expected, Object actual, String what) {
-        check(Objects.equals(expected, actual), what + ": expected <" + expected + "> got <" + actual + ">");
-    }
 
     static void frame() {
         GameRenderer.nativeStep(1f / 60);
@@ -156,8 +143,7 @@ public class ActivityTest {
         try (var walk = Files.walk(files)) {
             walk.sorted(java.util.Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
         }
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
+        Checks.finish();
     }
 
     /**

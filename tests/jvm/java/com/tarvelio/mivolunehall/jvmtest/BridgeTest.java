@@ -1,12 +1,14 @@
 package com.tarvelio.mivolunehall.jvmtest;
 
+import static com.tarvelio.mivolunehall.jvmtest.Checks.check;
+import static com.tarvelio.mivolunehall.jvmtest.Checks.checkEq;
+
 import com.tarvelio.mivolunehall.Mivolune;
 import com.tarvelio.mivolunehall.analytics.AnalyticsBridge;
 import com.tarvelio.mivolunehall.bridge.NativeCallbacks;
 import com.tarvelio.mivolunehall.engine.GameActivityBase;
 import com.tarvelio.mivolunehall.engine.GameRenderer;
 import java.util.List;
-import java.util.Objects;
 
 /**
  * Loads the game's library into this JVM and drives it the way the Android side does:
@@ -16,21 +18,6 @@ import java.util.Objects;
  * Mivolune class on the classpath lacks showMore), and the asset folder.
  */
 public class BridgeTest {
-    static int passed = 0, failed = 0;
-
-    static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAILED: " + what);
-        }
-    }
-
-    static void checkEq(Object expected, Object actual, String what) {
-        check(Objects.equals(expected, actual), what + ": expected <" + expected + "> got <" + actual + ">");
-    }
-
     static void steps(float seconds) {
         int frames = Math.round(seconds * 60);
         for (int i = 0; i < frames; i++) GameRenderer.nativeStep(1f / 60);
@@ -172,7 +159,6 @@ public class BridgeTest {
         try (var files = java.nio.file.Files.walk(storeDir)) {
             files.sorted(java.util.Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
         }
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
+        Checks.finish();
     }
 }

@@ -1,0 +1,174 @@
+// One phase 1 frame drawn by the GLES2 renderer against SDL's renderer, both on an
+// OpenGL ES 2 context (SDL's renderer on its "opengles2" driver), both headless on Mesa.
+//
+// The frame's geometry is recorded once from the running phase 1 scene (every triangle
+// with its texture and blend mode) and each renderer draws exactly that at 768 x 1024, so
+// the two differ only in the renderer. Timed: the whole frame to glFinish (submission,
+// batching, the buffer upload and the rasteriser's work), and the submission alone. (The
+// rasteriser here is Mesa's llvmpipe, on the CPU: the whole-frame figures lean on it.)
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppShell.h"
+#include "engine/engine.h"
+#include "engine/gles2_renderer.h"
+#include "engine/render.h"
+#include "engine/sdl_platform.h"
+#include "level_1.h"
+#include "sdl/sdl_renderer.h"
+
+namespace {
+
+constexpr int kW = 768, kH = 1024;
+
+// What a frame hands the renderer, kept to be drawn again.
+class Capture : public eng::Renderer {
+public:
+    struct Call {
+        eng::RefPtr<eng::Texture> texture;
+        std::vector<eng::Vertex> vertices;
+        eng::Blend blend;
+    };
+    std::vector<Call> calls;
+    void beginFrame(eng::Color3B) override { calls.clear(); }
+    void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
+        calls.push_back({eng::RefPtr<eng::Texture>(t), std::vector<eng::Vertex>(v, v + n), b});
+    }
+    void endFrame() override {}
+    eng::Affine viewTransform() const override {
+        eng::Affine a;  // design points onto the 768 x 1024 surface, y down
+        a.d = -1;
+        a.ty = float(kH);
+        return a;
+    }
+    void uploadTexture(eng::Texture*) override {}
+    void releaseTexture(eng::Texture*) override {}
+    bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
+};
+
+std::string assetFolder() {
+    if (const char* dir = std::getenv("MIVOLUNE_ASSETS")) return dir;
+    std::error_code ec;
+    return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets").string();
+}
+
+// Phase 1 three seconds after it opened, with a tool held over the mother.
+const Capture& phase1Frame() {
+    static Capture* frame = [] {
+        auto* c = new Capture();
+        eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
+        eng::Director& d = eng::Director::get();
+        d.reset();
+        d.setFrameSize(eng::Size(kW, kH));
+        d.setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
+        d.setRenderer(c);
+        resetGlobalState();
+        eng::Store::get().openInMemory();
+        eng::assets::setFolder(assetFolder());
+        eng::TextureCache::get().setDecoder(&eng::sdl::decodeImage);
+        d.runWithScene(level_1::scene());
+        for (int i = 0; i < 180; ++i) d.mainLoop(1.f / 60);
+        eng::Touch t;
+        t.view = d.convertToView(eng::Vec2(90, 180));  // the stethoscope on the tray
+        d.queueTouchesBegan({t});
+        d.mainLoop(1.f / 60);
+        t.view = d.convertToView(eng::Vec2(300, 600));
+        d.queueTouchesMoved({t});
+        d.mainLoop(1.f / 60);
+        d.setRenderer(nullptr);  // the calls keep their textures
+        return c;
+    }();
+    return *frame;
+}
+
+// A headless platform of one kind at the frame's size, frames drawn as they end.
+std::unique_ptr<eng::sdl::Platform> openPlatform(bool gles2, std::string* error) {
+    const Capture& frame = phase1Frame();
+    (void)frame;
+    eng::sdl::PlatformConfig config;
+    config.headless = true;
+    config.audio = false;
+    config.width = kW;
+    config.height = kH;
+    if (gles2) config.renderer = eng::sdl::RendererKind::Gles2;
+    else SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    std::unique_ptr<eng::sdl::Platform> p = eng::sdl::Platform::open(config, error);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+    if (!p) return p;
+    const std::string want = gles2 ? "gles2" : "opengles2";
+    if (p->rendererName() != want) {
+        *error = "drawing with '" + p->rendererName() + "', not " + want;
+        return nullptr;
+    }
+    if (auto* g = dynamic_cast<eng::gles2::Gles2Renderer*>(p->renderer())) g->setDrawOnDemand(false);
+    if (auto* s = dynamic_cast<eng::sdl::SdlRenderer*>(p->renderer())) s->setDrawOnDemand(false);
+    eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
+    eng::TextureCache::get().reloadAll();  // every texture of the frame onto this renderer's GPU
+    return p;
+}
+
+int callsLastFrame(eng::Renderer* r) {
+    if (auto* g = dynamic_cast<eng::gles2::Gles2Renderer*>(r)) return g->callsLastFrame();
+    if (auto* s = dynamic_cast<eng::sdl::SdlRenderer*>(r)) return s->callsLastFrame();
+    return 0;
+}
+
+void submitFrame(eng::Renderer& r, const Capture& frame) {
+    r.beginFrame(eng::Color3B(0, 0, 0));
+    for (const Capture::Call& c : frame.calls)
+        r.drawTriangles(c.texture.get(), c.vertices.data(), int(c.vertices.size()), c.blend);
+    r.endFrame();
+}
+
+// whole: from the frame's start to glFinish, wall time (the rasteriser works on threads of
+// its own). submit: the frame handed to GL, up to its end, timed alone; the rasterising
+// it queued is finished outside the timing.
+void BM_Phase1Frame(benchmark::State& state) {
+    const bool gles2 = state.range(0) == 1, whole = state.range(1) == 1;
+    const Capture& frame = phase1Frame();
+    std::string error;
+    std::unique_ptr<eng::sdl::Platform> platform = openPlatform(gles2, &error);
+    if (!platform) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng::Renderer& r = *platform->renderer();
+    for (int i = 0; i < 10; ++i) {  // warm: shaders compiled, buffers grown
+        submitFrame(r, frame);
+        glFinish();
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        submitFrame(r, frame);
+        if (whole) glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!whole) glFinish();
+    }
+    size_t vertices = 0;
+    for (const Capture::Call& c : frame.calls) vertices += c.vertices.size();
+    state.counters["triangles"] = double(vertices / 3);
+    state.counters["draw_calls"] = double(callsLastFrame(&r));
+    state.SetLabel(gles2 ? "GLES2 renderer" : "SDL renderer (opengles2)");
+    platform.reset();
+}
+// A fixed number of frames: the submission alone is short, and the untimed rasterising
+// after each would make a timed minimum take minutes.
+BENCHMARK(BM_Phase1Frame)
+    ->ArgNames({"gles2", "whole"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
