@@ -145,9 +145,11 @@ int run(int argc, char** argv) {
                     break;
                 }
             }
-        } else if (o.monkey >= 0) {
-            ok = host::runMonkey(runner, o.monkey, o.seed);
-        } else if (o.headless) {
+        }
+        if (o.monkey >= 0) {
+            // After a script, the monkey goes on from where it left the game.
+            if (ok) ok = host::runMonkey(runner, o.monkey, o.seed);
+        } else if (o.script.empty() && o.headless) {
             status = host::runDemonstration([&](const char* script, int line, const std::string& text) {
                 host::Command c;
                 std::string why;

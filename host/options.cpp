@@ -17,6 +17,7 @@ const char* usage() {
            "                     without sleeping and the program ends with the script or monkey run\n"
            "  --script FILE      run a script (one command a line; see the README)\n"
            "  --monkey N         N random taps, drags, back keys and background/foreground\n"
+           "                     (with --script: once the script has run, from where it left off)\n"
            "  --seed N           seed for the monkey and the game's random numbers (default 1)\n"
            "  --store FILE       the persistent store (default $XDG_DATA_HOME/mivolune/store;\n"
            "                     headless: a throw-away one)\n"
@@ -151,10 +152,6 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     }
     if (!o->record.empty() && (o->headless || !o->puppet.empty() || !o->dump_tools.empty())) {
         *error = "--record writes down a session played in the window: leave out --headless, --puppet and --dump-tools";
-        return false;
-    }
-    if (!o->script.empty() && o->monkey >= 0) {
-        *error = "--script and --monkey cannot be used together";
         return false;
     }
     return true;

@@ -350,6 +350,15 @@ TEST_F(HostTest, MonkeySurvivesAndRepeatsItself) {
     EXPECT_EQ(trees[0], trees[1]);
 }
 
+// After a script the monkey goes on from where it left the game: here phase 4.
+TEST_F(HostTest, MonkeyGoesOnFromWhereAScriptLeavesTheGame) {
+    writeFile(dir_ / "into_phase4.txt", "store Completlevel 2\nwait 4\ntap 500 100\nwait 0.5\ntap 287 260\nwait 1\n");
+    HostRun r = runHost({"--script", dir_ / "into_phase4.txt", "--monkey", "40", "--store", dir_ / "store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("monkey: 40 events"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screens reached: level_4"), std::string::npos) << r.out;
+}
+
 // The terminal shows warnings and errors only; the game's own lines stay in the dump,
 // and --verbose prints them as well.
 TEST_F(HostTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
