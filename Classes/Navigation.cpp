@@ -26,6 +26,7 @@ eng::Scene* carePhase(int n) {
     switch (n) {
         case 1: return level1();
         case 2: return level2();
+        case 3: return level3();
         case 4: return level4();
         default: return nullptr;
     }

@@ -19,6 +19,7 @@ constexpr int kIdlePiece = 245;  // an in-use piece on the tray
 constexpr int kNotNow = 150;     // not yet, or no longer
 
 constexpr int kPulseTag = 0x3B1;
+constexpr float kPulseHigh = 1.1f;  // the design scale a pulsing tool grows to
 
 bool tall() { return isIphone5 == 1; }
 
@@ -96,12 +97,19 @@ const std::vector<ToolRow<L>>& toolTable() {
     static const std::vector<ToolRow<L>> rows = {
         // tray sprite, held, target (T, size); no hand of the frame's (the hints are
         // their own callbacks), no grip (held at the finger), drag look, no range, the
-        // other tools' tray sprites layered under it
-        {&L::clamp1, {&L::clamp1_bottom, &L::clamp1_top}, {325, 405, 1, 1}, nullptr, {}, scaled(1), {}, {}},
-        {&L::clamp2, {&L::clamp2_bottom, &L::clamp2_top}, {495, 265, 1, 1}, nullptr, {}, scaled(1), {}, {}},
-        {&L::scissors, {&L::scissors_top, &L::scissors_bottom}, {355, 318, 1, 1}, nullptr, {}, scaled(1), {}, {}},
-        {&L::bandaid, {&L::bandaid_in_use}, {428, 415, 1, 1}, nullptr, {}, scaled(1), {}, {}},
-        {&L::towel_panel, {&L::towel_in_use}, {428, 384, 1, 1}, nullptr, {}, scaled(1), {}, {}},
+        // other tools' tray sprites layered under it, no opacity lock, tray hidden while
+        // held, the pulse's reach
+        {&L::clamp1, {&L::clamp1_bottom, &L::clamp1_top}, {325, 405, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr,
+         false, kPulseHigh},
+        {&L::clamp2, {&L::clamp2_bottom, &L::clamp2_top}, {495, 265, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr,
+         false, kPulseHigh},
+        {&L::scissors, {&L::scissors_top, &L::scissors_bottom}, {355, 318, 1, 1}, nullptr, {}, scaled(1), {}, {},
+         nullptr, false, kPulseHigh},
+        {&L::bandaid, {&L::bandaid_in_use}, {428, 415, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr, false,
+         kPulseHigh},
+        // laid on at once, never dragged: tested where it lies
+        {&L::towel_panel, {&L::towel_in_use}, {428, 384, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr, false,
+         kPulseHigh},
     };
     return rows;
 }
@@ -244,7 +252,7 @@ void level_3::pulse(Sprite* tool) {
     // endless action on the next tool, all fighting over its scale.
     tool->stopActionByTag(kPulseTag);
     Action* a = RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.9f, design::scale(1)), ScaleTo::create(0.9f, design::scale(1.1f))}));
+        Sequence::create({ScaleTo::create(0.9f, design::scale(1)), ScaleTo::create(0.9f, design::scale(kPulseHigh))}));
     a->setTag(kPulseTag);
     tool->runAction(a);
 }

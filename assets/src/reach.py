@@ -53,6 +53,7 @@ WORKING = {
     "phase_3_plucker2_Bottom.png": (0, 0),
     "phase_3_ct_Top.png": (0, 0),
     "phase_3_Band_Aid.png": (0, 0),
+    "phase_3_use_Towel.png": (0, 0),  # never dragged: laid on with its centre on the target
     "phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png": (-25 / 0.7, -40 / 0.7),
     "phase_4_Glass.png": (0, -50),
     "phase_4_Tissue.png": (0, 0),

@@ -4,8 +4,8 @@
 // clamp and cut points, the navel, the blanket hands and the panel, with holds, waits and
 // trips to the background. Every so often it leaves by the back key and comes back the
 // same way, so it also crosses the hand-over again and again. The CI build runs it under
-// the sanitizers; long runs (MIVOLUNE_WANDER_EVENTS) report the host's peak resident
-// memory.
+// the sanitizers; long runs (MIVOLUNE_WANDER_EVENTS, on MIVOLUNE_WANDER_SEEDS seeds) report
+// the host's peak resident memory.
 #include <sys/resource.h>
 
 #include <random>
@@ -16,6 +16,9 @@ using namespace scenario;
 
 #ifndef MIVOLUNE_WANDER_EVENTS
 #define MIVOLUNE_WANDER_EVENTS 1500
+#endif
+#ifndef MIVOLUNE_WANDER_SEEDS
+#define MIVOLUNE_WANDER_SEEDS 2
 #endif
 
 namespace {
@@ -107,7 +110,7 @@ TEST_P(Phase3Wander, RandomPlayInsideTheDeliveryEndsCleanly) {
         EXPECT_GE(entries, (visits + 1) / 2) << "phase 2's hand-over failed on most of " << visits << " visits";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Phase3Wander, ::testing::Values(1u, 2u),
+INSTANTIATE_TEST_SUITE_P(Seeds, Phase3Wander, ::testing::Range(1u, 1u + MIVOLUNE_WANDER_SEEDS),
                          [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
