@@ -3,6 +3,7 @@ package com.tarvelio.mivolunehall.jvmtest;
 import static com.tarvelio.mivolunehall.jvmtest.Checks.check;
 import static com.tarvelio.mivolunehall.jvmtest.Checks.checkEq;
 
+import com.tarvelio.mivolunehall.bridge.NativeCallbacks;
 import com.tarvelio.mivolunehall.engine.GameRenderer;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -137,6 +138,16 @@ public class ActivityTest {
         check(!GameRenderer.nativeKeyDown(24), "KEYCODE_VOLUME_UP is not");
         frames(1);
         checkEq("level_screen", NativeProbe.runningLayerName(), "the back key left phase 1");
+
+        // --- the banner's view scale: a touch lands where the shrunk scene shows its button ---
+        NativeCallbacks.ScaleMyView("48");  // half the height, toward the top edge
+        frames(0.6);
+        check(Math.abs(NativeProbe.sceneScaleY() - 0.5f) < 1e-5f, "the scene at half its height: " + NativeProbe.sceneScaleY());
+        play("tap 248 851.5", name -> {});  // phase 1's button, placed at (248, 679), as it shows now
+        frames(0.1);
+        checkEq("level_1", NativeProbe.runningLayerName(), "the shrunk phase 1 button took the touch");
+        GameRenderer.nativeKeyDown(4);
+        frames(0.1);
 
         untrustedInput();
 
