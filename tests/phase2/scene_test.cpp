@@ -113,6 +113,35 @@ TEST_F(Scene2, StartsWithEveryToolReadyNothingTickedAndTheMachinesOutOfSight) {
     for (int n = 1; n <= 5; ++n) EXPECT_FALSE(again->tickShown(n)) << "tick" << n;
 }
 
+TEST_F(Scene2, HomeButtonAndBackKeyLeaveAtOnceWithTheirClick) {
+    struct Case {
+        bool home;
+        int sound;
+        const char* click;
+    };
+    const Case cases[] = {
+        {true, 1, "OTHER BUTTON.mp3"}, {true, 0, "OTHER BUTTON.mp3"},  // phase 2's home click is never gated
+        {false, 1, "other button.mp3"}, {false, 0, "other button.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? "home button" : "back key") + ", issound_on " + std::to_string(c.sound));
+        resetWorld();
+        level_2* l = startPhase2();
+        ASSERT_NE(l, nullptr);
+        issound_on = c.sound;
+        Audio::get().clearTrace();
+        if (c.home)
+            touch(l->home_button->getPosition());
+        else
+            back();
+        EXPECT_EQ(lastOp("stop_all_effects"), 0);
+        EXPECT_EQ(effects(), std::vector<std::string>({c.click}));
+        step();
+        EXPECT_NE(runningLayer<level_screen>(), nullptr);
+        EXPECT_FALSE(Director::get().isInTransition()) << "no transition in phase 2";
+    }
+}
+
 TEST_F(Scene2, TallPhoneRaisesTheLayerAndDrawsTheMotherLarger) {
     isIphone5 = 1;
     level_2* l = startPhase2();

@@ -103,6 +103,25 @@ TEST_F(Tools, SqueezeAtTheRestPlaceMeasuresToo) {
     EXPECT_FALSE(l->cuff_arm->isVisible());
 }
 
+// The tall phone tests the touch, shifted by (-20, -70), against the bulb's box in the
+// cuff's own points as they stand: the bulb answers there even with the cuff on the tray.
+TEST_F(Tools, TallPhoneSqueezesWhereTheBulbsOwnPointsSay) {
+    isIphone5 = 1;
+    level_2* l = startPhase2();
+    ASSERT_NE(l, nullptr);
+    const Rect bulb = l->pump_bulb->getBoundingBox();
+    const Vec2 p(bulb.midX() + 20, bulb.midY() + 70);
+    ASSERT_FALSE(l->cuff_arm->isVisible());
+    touch(p);
+    ASSERT_TRUE(l->bulb_pressed);
+    EXPECT_EQ(countEffect("1.Blood Pressure Pump.mp3", true), 1);
+    runFor(1.5f);
+    EXPECT_EQ(l->pump_bulb->getFile(), "phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png")
+        << "0.5 s a frame on the tall phone: the fourth frame at 1.5 s";
+    runFor(0.5f);
+    EXPECT_TRUE(l->tickShown(1));
+}
+
 // A squeeze at the rest place leaves the tray open; a tool taken meanwhile keeps the tray
 // locked even when the measurement finishes first.
 TEST_F(Tools, AMeasurementEndingWhileAnotherToolIsInHandLeavesThatToolsLocks) {
