@@ -230,6 +230,19 @@ void level_2::popupBounceFromDesignScale() {
     popupBounce(1.5f * d, d, d, d, 1.5f * d);
 }
 
+// How the thermometer's, the drip's and the mask's routines begin: the mother happy, the
+// corner menu back, the sparkle (`chimes` times) and its stars, tick n, the panel bounce.
+void level_2::celebrate(int n, Vec2 stars, int chimes) {
+    if (mom) mom->HappyExpression();
+    cornerRestoreStep();
+    for (int i = 0; i < chimes; ++i) playGated("particle 2.mp3");
+    starBurst(stars, 100);
+    if (mom) mom->HappyExpression();
+    showTick(n);
+    popup_button->setOpacity(def.popup_open_opacity);
+    popupBounce();
+}
+
 // --- touch: the frame has run its tests; touch_point is adjusted ---
 
 void level_2::toolsTouchBegan() {
@@ -505,14 +518,7 @@ void level_2::thermometerEnded() {
 }
 
 void level_2::stoptool3() {
-    if (mom) mom->HappyExpression();
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(367, 444), 100);
-    if (mom) mom->HappyExpression();
-    showTick(3);
-    popup_button->setOpacity(def.popup_open_opacity);
-    popupBounce();
+    celebrate(3, at(367, 444));
     unlockAll();
     hideHand(temp_hand);
     thermometer_in_use->setOpacity(kIdle);
@@ -604,15 +610,7 @@ void level_2::stopinjectionsound() {
 }
 
 void level_2::stoptool4() {
-    if (mom) mom->HappyExpression();
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    playGated("particle 2.mp3");
-    starBurst(at(600, 345), 100);
-    if (mom) mom->HappyExpression();
-    showTick(4);
-    popup_button->setOpacity(def.popup_open_opacity);
-    popupBounce();
+    celebrate(4, at(600, 345), 2);
     unlockAll();  // the needle stays locked: the drip has run
     toRest(needle_panel);
     hideHand(needle_hand);
@@ -675,14 +673,7 @@ void level_2::maskEnded() {
 void level_2::masksound() { Audio::get().playEffect("10.Oxygen Breath.mp3"); }  // whatever issound_on says
 
 void level_2::stoptool5() {
-    if (mom) mom->HappyExpression();
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(383, 393), 100);
-    if (mom) mom->HappyExpression();
-    showTick(5);
-    popup_button->setOpacity(def.popup_open_opacity);
-    popupBounce();
+    celebrate(5, at(383, 393));
     unlockAll();
     mask_in_use->setOpacity(kIdle);
     toRest(mask_panel);

@@ -97,6 +97,7 @@ private:
     bool inHand(int n) const;
     bool anotherInHand(int n) const;
     void popupBounceFromDesignScale();
+    void celebrate(int n, eng::Vec2 stars, int chimes = 1);
 
     void cuffBegan();
     void bulbBegan();

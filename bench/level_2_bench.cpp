@@ -9,7 +9,6 @@
 namespace {
 
 using phase_bench::freshWorld;
-using phase_bench::renderer;
 using phase_bench::touchAt;
 
 void BM_Level2FrameWhileDraggingTheThermometer(benchmark::State& state) {
@@ -27,20 +26,9 @@ void BM_Level2FrameWhileDraggingTheThermometer(benchmark::State& state) {
         d.mainLoop(1.f / 60);
     }
     const int loadsBefore = eng::TextureCache::get().loadCount();
-    long frames = 0;
-    for (auto _ : state) {
-        d.queueTouchesMoved(touchAt(frames % 2 ? a : b));
-        d.mainLoop(1.f / 60);
-        if (++frames % 4096 == 0) {
-            state.PauseTiming();
-            eng::clearLog();
-            eng::Audio::get().clearTrace();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["vertices"] = double(renderer().vertices);
-    state.counters["decodes_per_frame"] =
-        double(eng::TextureCache::get().loadCount() - loadsBefore) / double(std::max(1L, frames));
+    phase_bench::framesWhileDragging(state, a, b);
+    state.counters["decodes_per_frame"] = double(eng::TextureCache::get().loadCount() - loadsBefore) /
+                                          double(std::max<benchmark::IterationCount>(1, state.iterations()));
     level_2* l = phase_bench::runningLayer<level_2>();
     if (!l || l->thermometer_in_use->getOpacity() != 254 || l->tool3_placed)
         state.SkipWithError("the thermometer was not held, off its target, throughout");

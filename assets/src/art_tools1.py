@@ -12,7 +12,7 @@ from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, BLOOD, YEL
                    GREEN, SKY, BLUE, BLUE_DARK, LAVENDER, PURPLE, ORANGE, STEEL, GREY, GREY_DARK, NAVY,
                    SCREEN, SCREEN_GREEN, GLASS,
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
-                   darker, lighter, vgrad, mix, text)
+                   darker, lighter, vgrad, mix, text, heartbeat_trace)
 
 DEPENDS_ON = ("style.py", "reach.py")
 
@@ -322,22 +322,7 @@ def ecg_screen(cv, k, frames=4):
     x0, x1, yb = 26, w - 26, 18 + (h - 48) * 0.6
     for gx in range(int(x0), int(x1), 20):
         line(c, [(gx, 22), (gx, h - 34)], (0.2, 0.3, 0.38), 1)
-    pts = []
-    n = 60
-    upto = k / frames
-    for i in range(n + 1):
-        t = i / n
-        if t > upto:
-            break
-        ph = (t * 3) % 1
-        y = yb
-        if 0.4 < ph < 0.45:
-            y = yb - 8
-        elif 0.48 < ph < 0.52:
-            y = yb - 34
-        elif 0.52 <= ph < 0.56:
-            y = yb + 12
-        pts.append((x0 + (x1 - x0) * t, y))
+    pts = heartbeat_trace(x0, x1, yb, 3, upto=k / frames)
     if len(pts) > 1:
         line(c, pts, SCREEN_GREEN, 3.5)
         circle(c, pts[-1][0], pts[-1][1], 5)

@@ -9,7 +9,7 @@ from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GO
                    GREEN, SKY, BLUE, BLUE_DARK, LAVENDER, PURPLE, ORANGE, STEEL, GREY, GREY_DARK, NAVY,
                    SCREEN, SCREEN_GREEN, GLASS,
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
-                   darker, lighter, vgrad, mix, text, drop_path)
+                   darker, lighter, vgrad, mix, text, drop_path, heartbeat_trace)
 import reach
 
 DEPENDS_ON = ("style.py", "reach.py")
@@ -156,23 +156,8 @@ def ecg_monitor(cv, k):
     paint(c, shaded(lighter(MINT, 0.3), 4, h), OUTLINE, 5)
     rrect(c, 13, 13, w - 26, h - 44, 9)
     paint(c, SCREEN, OUTLINE, 3.5)
-    yb = 13 + (h - 44) * 0.6
-    pts = []
-    shift = (k - 1) * 0.25
-    for i in range(61):
-        t = i / 60
-        ph = (t * 1.6 + shift) % 1
-        y = yb
-        if 0.3 < ph < 0.37:
-            y = yb - 6
-        elif 0.42 < ph < 0.48:
-            y = yb - 34
-        elif 0.48 <= ph < 0.54:
-            y = yb + 12
-        elif 0.64 < ph < 0.74:
-            y = yb - 8
-        pts.append((19 + (w - 38) * t, y))
-    line(c, pts, SCREEN_GREEN, 3.5)
+    # the beats move on a quarter beat a frame
+    line(c, heartbeat_trace(19, w - 19, 13 + (h - 44) * 0.6, 1.6, shift=(k - 1) * 0.25), SCREEN_GREEN, 3.5)
     heart_path(c, 26, h - 17, 8 if k % 2 else 6)
     paint(c, ROSE, None)
     text(c, str(72 + k * 2), w - 36, h - 17, 19, SCREEN_GREEN, None)

@@ -233,6 +233,27 @@ def line(ctx, pts, color=OUTLINE, lw=LW, curve=False):
     ctx.stroke()
 
 
+def heartbeat_trace(x0, x1, yb, beats, shift=0.0, upto=1.0, n=60):
+    """Points of an ECG trace from x0 to x1 on the baseline yb: `beats` heartbeats across
+    (a small bump, the tall spike and its dip), moved on by `shift` of a beat, drawn up to
+    `upto` of the width."""
+    pts = []
+    for i in range(n + 1):
+        t = i / n
+        if t > upto:
+            break
+        ph = (t * beats + shift) % 1
+        y = yb
+        if 0.4 < ph < 0.45:
+            y = yb - 8
+        elif 0.48 < ph < 0.52:
+            y = yb - 34
+        elif 0.52 <= ph < 0.56:
+            y = yb + 12
+        pts.append((x0 + (x1 - x0) * t, y))
+    return pts
+
+
 def text(ctx, s, cx, cy, size, color=WHITE, outline=OUTLINE, lw=6, bold=True, font="DejaVu Sans"):
     """Centred text with an outline (used sparingly: the players cannot read yet)."""
     ctx.select_font_face(font, cairo.FONT_SLANT_NORMAL,
