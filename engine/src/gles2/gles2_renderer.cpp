@@ -108,7 +108,7 @@ struct Gles2Renderer::Impl {
     int boundBlend = -1;
 
     std::set<Texture*> uploaded;  // every texture with a GPU copy, for a lost context and shutdown
-    std::set<Texture*> failed;    // whose last upload failed: not tried again at every draw
+    std::set<std::string> reported;  // files whose failed upload was logged: once is enough
     int callsLastFrame = 0;
     bool reportedGLError = false;
 
@@ -193,7 +193,7 @@ GLuint Gles2Renderer::Impl::textureFor(Texture* t) {
     if (!t) return white;
     // Uploaded when the cache made it; a texture made before this renderer (or after a
     // failed upload) gets its chance now.
-    if (!nameOf(*t) && !failed.count(t)) owner->uploadTexture(t);
+    if (!nameOf(*t)) owner->uploadTexture(t);
     return nameOf(*t);
 }
 
@@ -395,19 +395,22 @@ void Gles2Renderer::uploadTexture(Texture* texture) {
     if (!texture) return;
     Impl& m = *impl_;
     releaseTexture(texture);
-    m.failed.insert(texture);  // until it succeeds below
+    const auto fail = [&](const char* fmt, auto... args) {
+        if (m.reported.insert(texture->file()).second) logError(fmt, args...);
+    };
     const std::vector<unsigned char>& px = TextureBackend::pixels(*texture);
     const int w = texture->pixelWidth(), h = texture->pixelHeight();
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) {
-        logError("renderer: texture '%s' has no pixels to upload", texture->file().c_str());
+        fail("renderer: texture '%s' has no pixels to upload; not drawn", texture->file().c_str());
         return;
     }
     if (m.maxTextureSize > 0 && (w > m.maxTextureSize || h > m.maxTextureSize)) {
-        logError("renderer: texture '%s' is %d x %d, more than this GL's %d; not drawn", texture->file().c_str(), w, h,
-                 m.maxTextureSize);
+        fail("renderer: texture '%s' is %d x %d, more than this GL's %d; not drawn", texture->file().c_str(), w, h,
+             m.maxTextureSize);
         return;
     }
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        // errors of earlier calls, not this upload's
     }
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -420,15 +423,14 @@ void Gles2Renderer::uploadTexture(Texture* texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of w * 4 bytes
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
-        logError("renderer: cannot create a %d x %d texture for '%s' (GL error 0x%04x)", w, h, texture->file().c_str(),
-                 unsigned(err));
+        fail("renderer: cannot create a %d x %d texture for '%s' (GL error 0x%04x); not drawn", w, h,
+             texture->file().c_str(), unsigned(err));
         glDeleteTextures(1, &name);
         m.boundTexture = 0;
         return;
     }
     setName(*texture, name);
     m.uploaded.insert(texture);
-    m.failed.erase(texture);
 }
 
 void Gles2Renderer::releaseTexture(Texture* texture) {
@@ -440,7 +442,6 @@ void Gles2Renderer::releaseTexture(Texture* texture) {
     }
     setName(*texture, 0);
     m.uploaded.erase(texture);
-    m.failed.erase(texture);
 }
 
 bool Gles2Renderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
