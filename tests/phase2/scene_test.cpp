@@ -142,6 +142,42 @@ TEST_F(Scene2, HomeButtonAndBackKeyLeaveAtOnceWithTheirClick) {
     }
 }
 
+TEST_F(Scene2, ProgressPanelOpensFromThePopupButtonAndClosesInHalfASecond) {
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall ? "tall phone" : "default");
+        resetWorld();
+        isIphone5 = tall;
+        level_2* l = startPhase2();
+        ASSERT_NE(l, nullptr);
+        expectAt(l->popup_button, 75, 422, "popup_button, no I5 term");
+        // Locked while a tool is dragged.
+        down(onTray(l->mask_panel));
+        to({500, 500});
+        up({300, 700});  // away from the mask, which stays in hand
+        touch(l->popup_button->getPosition());
+        EXPECT_FALSE(l->panel_open) << "popup_button at 150";
+        touch({700, 400});  // let go over the mask: back to the tray
+        ASSERT_EQ(opacity(l->popup_button), 255);
+
+        touch(l->popup_button->getPosition());
+        ASSERT_TRUE(l->panel_open);
+        runFor(0.55f);
+        if (tall) {
+            expectAt(l->panel_menu, 384, 570, "panel_menu");
+            expectAt(l->tool_list_menu, 384, 670 - 44, "tool_list_menu, 670 -I5");
+        } else {
+            expectAt(l->tool_list_menu, 384, 512, "tool_list_menu");
+        }
+        l->view();
+        runFor(0.45f);
+        EXPECT_GT(l->tool_list_menu->getScale(), 0) << "closing takes 0.5 s";
+        runFor(0.1f);
+        EXPECT_EQ(l->tool_list_menu->getScale(), 0);
+        expectAt(l->tool_list_menu, 50, -60 + (tall ? 44 : 0), "closed at (50, -60 +I5)");
+        EXPECT_FALSE(l->panel_open);
+    }
+}
+
 TEST_F(Scene2, TallPhoneRaisesTheLayerAndDrawsTheMotherLarger) {
     isIphone5 = 1;
     level_2* l = startPhase2();

@@ -1,6 +1,7 @@
 // Phase 2's five tools: pick-up, drag, target, put-back, cancels, the timed finishing
 // routines and what each leaves locked or open.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "DesignSpace.h"
@@ -35,6 +36,17 @@ TEST_F(Tools, CuffOntoTheArmThenOneSqueezeMeasuresAndTicksAfterTwoSeconds) {
     expectAt(l->cuff_arm, 164, 200, "the cuff shows at its rest place");
     EXPECT_EQ(opacity(l->bp_machine), 250) << "the tray sprite keeps 250, hidden";
     EXPECT_FALSE(l->bp_machine->isVisible());
+    // Its hint hand shows; it bobs between (615, 347) and (605, 365), 0.7 s each way.
+    EXPECT_FLOAT_EQ(l->bp_hand->getScale(), 1);
+    float nearA = 1e9f, nearB = 1e9f;
+    for (int f = 0; f < 84; ++f) {  // one 1.4 s round
+        step();
+        const Vec2 p = l->bp_hand->getPosition();
+        nearA = std::min(nearA, std::hypot(p.x - 615, p.y - 347));
+        nearB = std::min(nearB, std::hypot(p.x - 605, p.y - 365));
+    }
+    EXPECT_LT(nearA, 0.5f);
+    EXPECT_LT(nearB, 0.5f);
 
     to({250, 300});
     EXPECT_FALSE(l->tool1_placed);
