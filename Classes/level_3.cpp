@@ -435,7 +435,7 @@ void level_3::clamp1Moved() {
     playGated("put on the clips and cut the amblical code.mp3");
     cancelCallbacks();
     hideHand(clamp1_hand);
-    for (Sprite* s : t.held) s->setPosition(at(325, 405));
+    onItsTarget(t);
     pulse(clamp2);
     clamp1_placed = true;
 }
@@ -450,7 +450,7 @@ void level_3::clamp2Moved() {
     heartBurst(at(421, 280));
     cancelCallbacks();
     hideHand(clamp2_hand);
-    for (Sprite* s : t.held) s->setPosition(at(495, 265));
+    onItsTarget(t);
     after(kStopTool1);
     pulse(scissors);
     scissors->setOpacity(kNext);
@@ -469,7 +469,7 @@ void level_3::scissorsMoved() {
     heartBurst(at(421, 332));
     playGated("14.Navel Cut.mp3");
     hideHand(scissors_hand);  // its hint shows it again until the touch ends
-    for (Sprite* s : t.held) s->setPosition(at(355, 318));
+    onItsTarget(t);
     scissors_placed = true;
     after(kStopTool1);
 }
@@ -533,49 +533,48 @@ void level_3::toolsTouchEnded() {
 void level_3::clamp1Ended() {
     const CareTool& t = tool(1);
     if (onTarget(t)) {
-        if (!clamp1_placed) return;
-        for (Sprite* s : t.held) s->setPosition(at(325, 405));
-        clamp2_unlocked = true;
-        showTick(1);
+        if (clamp1_placed) confirmPlaced(t, clamp2_unlocked);
         return;
     }
     if (clamp1_placed) return;
     for (Sprite* s : {clamp2, scissors, bandaid, towel_panel}) s->setOpacity(kNotNow);
     if (!clamp1_done && !settings_busy) cornerRestoreStep();
-    tool1_pick = 100;
-    putBack(t);  // clamp1 shown on the tray, the pieces hidden at theirs
+    backToTray(t, tool1_pick, true);
     clamp1->setOpacity(kNext);
-    pulse(clamp1);
 }
 
 void level_3::clamp2Ended() {
     const CareTool& t = tool(2);
     if (!onTarget(t)) {
-        if (clamp2_placed) return;
-        tool2_pick = 100;
-        putBack(t);
-        if (clamp1_done) pulse(clamp2);
-        return;
+        if (!clamp2_placed) backToTray(t, tool2_pick, clamp1_done);
+    } else if (clamp2_placed) {
+        confirmPlaced(t, scissors_unlocked);
     }
-    if (!clamp2_placed) return;
-    for (Sprite* s : t.held) s->setPosition(at(495, 265));
-    scissors_unlocked = true;
-    showTick(2);
 }
 
 void level_3::scissorsEnded() {
     const CareTool& t = tool(3);
     if (!hits(scissors_bottom, t.target)) {
-        if (scissors_placed) return;
-        tool3_pick = 100;
-        putBack(t);
-        if (clamp2_done) pulse(scissors);
-        return;
+        if (!scissors_placed) backToTray(t, tool3_pick, clamp2_done);
+    } else if (scissors_placed) {
+        confirmPlaced(t, cut_unlocked);
     }
-    if (!scissors_placed) return;
-    for (Sprite* s : t.held) s->setPosition(at(355, 318));
-    cut_unlocked = true;
-    showTick(3);
+}
+
+void level_3::backToTray(const CareTool& t, int& pick, bool nextToUse) {
+    pick = 100;
+    putBack(t);  // the tray sprite shown, the pieces hidden at its place
+    if (nextToUse) pulse(t.ready);
+}
+
+void level_3::confirmPlaced(const CareTool& t, bool& nextStep) {
+    onItsTarget(t);
+    nextStep = true;
+    showTick(t.number);
+}
+
+void level_3::onItsTarget(const CareTool& t) {
+    for (Sprite* s : t.held) s->setPosition(at(t.target.x, t.target.y));
 }
 
 void level_3::bandaidEnded() {

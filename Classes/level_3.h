@@ -102,6 +102,12 @@ private:
     void scissorsEnded();
     void bandaidEnded();
     void towelEnded();
+    // A piece let go off its target before it was ever placed: the tray sprite back, its
+    // pieces hidden, the tool pulsing again when it is the next one to use.
+    void backToTray(const CareTool& t, int& pick, bool nextToUse);
+    // A placed piece let go on its target stays there: the next step unlocks, the tick shows.
+    void confirmPlaced(const CareTool& t, bool& nextStep);
+    void onItsTarget(const CareTool& t);  // the tool's pieces at its target point
     void hint(int n);   // tool n's hand (1 to 4): shown, then moved to its two points
     void repeatHint(int n);
 };

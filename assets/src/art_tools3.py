@@ -223,6 +223,26 @@ def towel_thumb(cv):
     folded_towel(cv.ctx, cv.w / 2, cv.h / 2, cv.w * 0.85, cv.h * 0.7)
 
 
+def hooded_back(c, X, Y, col, hood, body):
+    """Cloth behind the baby, seen around it: a hood `hood` points round the head (its
+    ring 30 points in) and a rounded body `body` (left, top, width, height) behind the
+    shoulders and sides, outlined as one piece. X and Y map world points to the picture."""
+    face_x, face_y = 423, 712
+    c.new_path()
+    ellipse(c, X(face_x), Y(face_y), hood, hood + 4)
+    left, top, w, h = body
+    rrect(c, X(left), Y(top), w, h, 64)
+    c.set_source_rgb(*OUTLINE)
+    c.set_line_width(12)
+    c.stroke_preserve()
+    c.set_source(shaded(col, Y(face_y + hood + 4), Y(top - h)))
+    c.fill()
+    ellipse(c, X(face_x), Y(face_y), hood - 30, hood - 26)
+    c.set_source_rgb(*lighter(col, 0.4))
+    c.set_line_width(10)
+    c.stroke()
+
+
 # The towel is laid behind the baby (it is added under the baby puppet): a hooded baby towel
 # with little ears, seen around the head, the shoulders and the body.
 TOWEL_AT = (428, 530)
@@ -240,20 +260,7 @@ def towel_cover(cv):
         paint(c, col, OUTLINE, 5)
         circle(c, X(ex), Y(975), 18)
         paint(c, lighter(PINK, 0.2), None)
-    # hood and body in one piece
-    c.new_path()
-    ellipse(c, X(423), Y(712), 278, 282)
-    rrect(c, X(132), Y(620), 590, 360, 60)
-    c.set_source_rgb(*OUTLINE)
-    c.set_line_width(12)
-    c.stroke_preserve()
-    c.set_source(shaded(col, Y(995), Y(260)))
-    c.fill()
-    # the hood's inner rim, and stripes along the towel's hem
-    ellipse(c, X(423), Y(712), 246, 250)
-    c.set_source_rgb(*lighter(SKY, 0.45))
-    c.set_line_width(10)
-    c.stroke()
+    hooded_back(c, X, Y, col, 278, (132, 620, 590, 360))
     for y in (320, 300):
         line(c, [(X(150), Y(y)), (X(706), Y(y))], WHITE, 5)
     for x, y in ((170, 540), (690, 520), (160, 380), (700, 400), (250, 900), (600, 900)):
@@ -328,18 +335,7 @@ def blanket(cv, kind):
     Y = lambda py: cv.h / 2 - (py - at[1])
     col = PINK if kind == 5 else lighter(PINK, 0.12)
     if kind == 5:
-        c.new_path()
-        ellipse(c, X(423), Y(712), 272, 276)
-        rrect(c, X(140), Y(640), 572, 390, 70)
-        c.set_source_rgb(*OUTLINE)
-        c.set_line_width(12)
-        c.stroke_preserve()
-        c.set_source(shaded(col, Y(990), Y(250)))
-        c.fill()
-        ellipse(c, X(423), Y(712), 242, 246)
-        c.set_source_rgb(*lighter(PINK, 0.45))
-        c.set_line_width(10)
-        c.stroke()
+        hooded_back(c, X, Y, col, 272, (140, 640, 572, 390))
         return
     pts = BLANKET[kind]["pts"]
     smooth(c, [(X(a), Y(b)) for a, b in pts], True, 0.6)
