@@ -485,8 +485,8 @@ void level_3::bandaidMoved() {
 
 void level_3::bandaidOnNavel() {
     Audio::get().stopAllEffects();  // not gated: the crying stops
-    tear_emitter_left->setVisible(false);
-    tear_emitter_right->setVisible(false);
+    for (ParticleSystem* tears : {tear_emitter_left, tear_emitter_right})
+        if (tears) tears->setVisible(false);
 
     bandaid_done = true;
     bandaid->stopAllActions();
@@ -504,7 +504,7 @@ void level_3::bandaidOnNavel() {
     } else {
         // The one on the body_layer takes its place and breathes with the baby.
         bandaid_in_use->setPositionY(at(0, 4.15e13f).y);
-        bandaid_on_baby->setVisible(true);
+        if (bandaid_on_baby) bandaid_on_baby->setVisible(true);
     }
 
     show(bandaid);

@@ -116,4 +116,39 @@ TEST_F(Phase3Fixture, TallPhoneMovesOnlyTheMarkedLayoutAndNeverTheLayerOrTheTouc
     EXPECT_EQ(l->tool1_pick, 1);
 }
 
+// The way out: the home button (its click gated) and the back key (its click never
+// gated), both through a fade to the phase selection screen.
+TEST_F(Phase3Fixture, HomeAndBackFadeToThePhaseSelection) {
+    struct Case {
+        bool home;
+        int sound;
+        const char* click;
+        int clicks;
+        float fade;
+    };
+    for (const Case c : {Case{true, 1, "OTHER BUTTON.mp3", 1, 0.8f}, Case{true, 0, "OTHER BUTTON.mp3", 0, 0.8f},
+                         Case{false, 0, "other button.mp3", 1, 0.5f}}) {
+        TearDown();
+        SetUp();
+        issound_on = c.sound;
+        level_3* l = startPhase3();
+        ASSERT_NE(l, nullptr);
+        Audio::get().clearTrace();
+        if (c.home)
+            tap(centreOf(l->home_button));
+        else
+            back();
+        step();  // the replacement asked for takes effect
+        const std::string what = std::string(c.home ? "home" : "back") + ", issound_on " + std::to_string(c.sound);
+        EXPECT_EQ(lastStopAll(), 0) << what << ": the crying stops first";
+        EXPECT_EQ(countEffect(c.click), c.clicks) << what;
+        EXPECT_TRUE(Director::get().isInTransition()) << what;
+        runFor(c.fade - 0.08f);
+        EXPECT_TRUE(Director::get().isInTransition()) << what << " fades for " << c.fade << " s";
+        runFor(0.1f);
+        EXPECT_FALSE(Director::get().isInTransition()) << what;
+        EXPECT_EQ(runningLayerName(), "level_screen") << what;
+    }
+}
+
 }  // namespace
