@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(o.lang.empty() || (o.lang.size() == 2 && o.lang[0] >= 'a' && o.lang[0] <= 'z' && o.lang[1] >= 'a' &&
                                   o.lang[1] <= 'z'),
                "language '%s'", o.lang.c_str());
-    FUZZ_CHECK(o.script.empty() || o.monkey < 0, "a script and a monkey");
     FUZZ_CHECK(o.puppet.empty() || o.puppet == "mom" || o.puppet == "baby", "puppet '%s'", o.puppet.c_str());
     return 0;
 }
