@@ -4,13 +4,12 @@
 // The frame's geometry is recorded once from the running phase 1 scene (every triangle
 // with its texture and blend mode) and each renderer draws exactly that at 768 x 1024, so
 // the two differ only in the renderer. Timed: the whole frame to glFinish (submission,
-// batching, the buffer upload and the rasteriser's work), and the submission alone. (The
-// rasteriser here is Mesa's llvmpipe, on the CPU: the whole-frame figures lean on it.)
+// batching, the buffer upload and the rasteriser's work). (The rasteriser here is Mesa's
+// llvmpipe, on the CPU: the figures lean on it, and on how busy the machine is.)
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,18 +121,19 @@ int callsLastFrame(eng::Renderer* r) {
     return 0;
 }
 
-void submitFrame(eng::Renderer& r, const Capture& frame) {
+void drawFrame(eng::Renderer& r, const Capture& frame) {
     r.beginFrame(eng::Color3B(0, 0, 0));
     for (const Capture::Call& c : frame.calls)
         r.drawTriangles(c.texture.get(), c.vertices.data(), int(c.vertices.size()), c.blend);
     r.endFrame();
+    glFinish();
 }
 
-// whole: from the frame's start to glFinish, wall time (the rasteriser works on threads of
-// its own). submit: the frame handed to GL, up to its end, timed alone; the rasterising
-// it queued is finished outside the timing.
+// From the frame's start to glFinish, in wall time: the rasteriser works on threads of its
+// own, and on llvmpipe the submission waits for it. The CPU column is the calling
+// thread's: the renderer's own work and the driver's share of it on that thread.
 void BM_Phase1Frame(benchmark::State& state) {
-    const bool gles2 = state.range(0) == 1, whole = state.range(1) == 1;
+    const bool gles2 = state.range(0) == 1;
     const Capture& frame = phase1Frame();
     std::string error;
     std::unique_ptr<eng::sdl::Platform> platform = openPlatform(gles2, &error);
@@ -142,17 +142,8 @@ void BM_Phase1Frame(benchmark::State& state) {
         return;
     }
     eng::Renderer& r = *platform->renderer();
-    for (int i = 0; i < 10; ++i) {  // warm: shaders compiled, buffers grown
-        submitFrame(r, frame);
-        glFinish();
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        submitFrame(r, frame);
-        if (whole) glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!whole) glFinish();
-    }
+    for (int i = 0; i < 10; ++i) drawFrame(r, frame);  // warm: shaders compiled, buffers grown
+    for (auto _ : state) drawFrame(r, frame);
     size_t vertices = 0;
     for (const Capture::Call& c : frame.calls) vertices += c.vertices.size();
     state.counters["triangles"] = double(vertices / 3);
@@ -160,14 +151,7 @@ void BM_Phase1Frame(benchmark::State& state) {
     state.SetLabel(gles2 ? "GLES2 renderer" : "SDL renderer (opengles2)");
     platform.reset();
 }
-// A fixed number of frames: the submission alone is short, and the untimed rasterising
-// after each would make a timed minimum take minutes.
-BENCHMARK(BM_Phase1Frame)
-    ->ArgNames({"gles2", "whole"})
-    ->ArgsProduct({{0, 1}, {1, 0}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(300)
-    ->UseManualTime();
+BENCHMARK(BM_Phase1Frame)->ArgName("gles2")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
