@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -121,7 +122,8 @@ std::string readText(const fs::path& p) {
 }
 
 TEST(RendererAgreement, BothRenderersDrawThePlaythroughAlike) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "mivolune_renderer_agreement";
+    // Per process: runs in other checkouts on the same machine must not share it.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("mivolune_renderer_agreement_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_EQ(runHost(dir, "sdl"), 0) << readText(dir / "sdl.txt");
