@@ -1,38 +1,83 @@
 // Engine frame and scene-creation costs on the real SDL renderer, headless.
 //
-// Frame: 300 sprites (rotated, scaled, semi-transparent) and 5 emitters, one whole
-// Director::mainLoop (actions, emitters, transforms, batching, SDL_RenderGeometry),
-// against a plain loop that works out each of the same 300 quads from its sprite's
-// position, rotation and scale and hands it to SDL_RenderGeometry, one call a quad. On
-// both sides SDL's queue is executed outside the timing and its output thrown away: what
-// is measured is update and draw submission, not the rasteriser (Mesa's llvmpipe or
-// SDL's software one). The surface is small so that untimed part stays short.
-// Also: the same frame without the emitters, and the plain loop drawing the emitters'
-// particles too (the engine frame's whole geometry). Each runs on OpenGL (software:0)
-// and on SDL's software renderer (software:1).
+// Frame: 300 sprites (rotated, scaled, semi-transparent), with and without 5 emitters,
+// one whole Director::mainLoop (actions, emitters, transforms, batching, submission to
+// SDL), against the best plain loop doing the same work: each sprite's quad worked out
+// from its position, scale and rotation (sine and cosine kept per sprite, as the engine
+// keeps them per node), written straight into a batch, one SDL_RenderGeometry call per
+// run of one image; the emitters simulated by a plain particle loop with the same
+// description and drawn the same way. What is timed is update and submission (see
+// bench_support.h); each runs on OpenGL (software:0) and SDL's software renderer
+// (software:1).
 // Creation: a scene of 150 sprites from 80 distinct images, the images already cached.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "plain_loop.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "texture_backend.h"
-#include "engine/sdl_platform.h"
-#include "sdl/sdl_renderer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60;              // s
+
+// The emitters' description: a steady gravity emitter of the size the game's ambient ones
+// have (30 live particles), additive. The plist below and the plain loop both read it.
+plain::Description sparks() {
+    plain::Description d;
+    d.maxParticles = 30;
+    d.life = 1.0f;
+    d.lifeVar = 0.2f;
+    d.speed = 120;
+    d.speedVar = 30;
+    d.angle = 90;
+    d.angleVar = 40;
+    d.gravityY = -200;
+    d.startSize = 24;
+    d.finishSize = 8;
+    const float start[4] = {1, 0.8f, 0.3f, 1}, finish[4] = {1, 0.2f, 0.1f, 0};
+    std::copy(start, start + 4, d.start);
+    std::copy(finish, finish + 4, d.finish);
+    return d;
+}
+
+std::string sparksPlist() {
+    const plain::Description d = sparks();
+    auto real = [](const char* key, float v) {
+        return std::string("<key>") + key + "</key><real>" + std::to_string(v) + "</real>\n";
+    };
+    const char* rgba[4] = {"Red", "Green", "Blue", "Alpha"};
+    std::string s = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+)";
+    s += "<key>maxParticles</key><integer>" + std::to_string(d.maxParticles) + "</integer>\n";
+    s += real("duration", -1) + "<key>emitterType</key><integer>0</integer>\n";
+    s += real("particleLifespan", d.life) + real("particleLifespanVariance", d.lifeVar);
+    s += real("speed", d.speed) + real("speedVariance", d.speedVar);
+    s += real("angle", d.angle) + real("angleVariance", d.angleVar);
+    s += real("gravityx", d.gravityX) + real("gravityy", d.gravityY);
+    s += real("startParticleSize", d.startSize) + real("finishParticleSize", d.finishSize);
+    for (int i = 0; i < 4; ++i)
+        s += real((std::string("startColor") + rgba[i]).c_str(), d.start[i]) +
+             real((std::string("finishColor") + rgba[i]).c_str(), d.finish[i]);
+    s += "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>\n";
+    s += "<key>textureFileName</key><string>dot.png</string>\n</dict></plist>\n";
+    return s;
+}
 
 const fs::path& assetDir() {
     static fs::path dir = [] {
@@ -48,62 +93,16 @@ const fs::path& assetDir() {
         SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 255, 255, 255, 200));
         IMG_SavePNG(dot, (d / "dot.png").c_str());
         SDL_FreeSurface(dot);
-        // A steady gravity emitter of the size the game's ambient ones have (30 live
-        // particles), additive.
-        std::ofstream(d / "sparks.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>maxParticles</key><integer>30</integer>
-<key>duration</key><real>-1</real>
-<key>emitterType</key><integer>0</integer>
-<key>particleLifespan</key><real>1.0</real>
-<key>particleLifespanVariance</key><real>0.2</real>
-<key>speed</key><real>120</real><key>speedVariance</key><real>30</real>
-<key>angle</key><real>90</real><key>angleVariance</key><real>40</real>
-<key>gravityx</key><real>0</real><key>gravityy</key><real>-200</real>
-<key>startParticleSize</key><real>24</real><key>finishParticleSize</key><real>8</real>
-<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.8</real>
-<key>startColorBlue</key><real>0.3</real><key>startColorAlpha</key><real>1</real>
-<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>0.2</real>
-<key>finishColorBlue</key><real>0.1</real><key>finishColorAlpha</key><real>0</real>
-<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>
-<key>textureFileName</key><string>dot.png</string>
-</dict></plist>
-)";
+        std::ofstream(d / "sparks.plist") << sparksPlist();
         return d;
     }();
     return dir;
 }
 
-// The platform once per process (it is a singleton), on OpenGL or software.
 eng::sdl::Platform* platform(bool software) {
-    static std::unique_ptr<eng::sdl::Platform> p;
-    static bool current = false;
-    if (p && current != software) {
-        eng::Director::get().reset();
-        eng::TextureCache::get().purge();
-        eng::drainReleasePool();
-        p.reset();
-    }
-    if (!p) {
-        eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
-        eng::sdl::PlatformConfig c;
-        c.headless = true;
-        c.softwareRenderer = software;
-        c.audio = false;
-        c.width = 16;
-        c.height = 16;
-        std::string error;
-        p = eng::sdl::Platform::open(c, &error);
-        if (!p) {
-            std::fprintf(stderr, "no platform: %s\n", error.c_str());
-            std::exit(1);
-        }
-        current = software;
-        eng::Director::get().setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
-        eng::assets::setFolder(assetDir().string());
-    }
-    return p.get();
+    eng::sdl::Platform* p = bench::platform(software);
+    eng::assets::setFolder(assetDir().string());
+    return p;
 }
 
 // 300 sprites over 3 images in runs of 100, as screens are built (siblings from one
@@ -121,6 +120,8 @@ std::vector<SpriteLayout> spriteLayouts() {
     return v;
 }
 std::string imageName(int i) { return "img" + std::to_string(i) + ".png"; }
+eng::Vec2 emitterAt(int i) { return eng::Vec2(float(100 + i * 140), 300); }
+constexpr int kEmitters = 5;
 
 eng::Scene* buildFrameScene(bool emitters) {
     eng::Scene* scene = eng::Scene::create();
@@ -134,18 +135,12 @@ eng::Scene* buildFrameScene(bool emitters) {
         s->setOpacity(lay.opacity);
         layer->addChild(s);
     }
-    for (int i = 0; emitters && i < 5; ++i) {
+    for (int i = 0; emitters && i < kEmitters; ++i) {
         eng::ParticleSystem* e = eng::ParticleSystem::create("sparks.plist");
-        e->setPosition(float(100 + i * 140), 300);
+        e->setPosition(emitterAt(i));
         layer->addChild(e);
     }
     return scene;
-}
-
-void executeQueueUntimed(benchmark::State& state, SDL_Renderer* r) {
-    state.PauseTiming();
-    SDL_RenderFlush(r);
-    state.ResumeTiming();
 }
 
 void engineFrame(benchmark::State& state, bool emitters) {
@@ -154,15 +149,11 @@ void engineFrame(benchmark::State& state, bool emitters) {
     eng::Director& d = eng::Director::get();
     d.reset();
     d.runWithScene(buildFrameScene(emitters));
-    for (int i = 0; i < 120; ++i) d.mainLoop(1.0f / 60);  // emitters at their steady count
-    r->setDrawOnDemand(false);
-    r->setExecuteAtFrameEnd(false);
-    for (auto _ : state) {
-        d.mainLoop(1.0f / 60);
-        executeQueueUntimed(state, r->native());
+    for (int i = 0; i < 120; ++i) {  // emitters at their steady count
+        d.mainLoop(kFrame);
+        bench::finishDrawing(r->native());
     }
-    r->setExecuteAtFrameEnd(true);
-    r->setDrawOnDemand(true);
+    bench::timeFrames(state, r->native(), [&] { d.mainLoop(kFrame); });
     state.counters["sdl_calls"] = r->callsLastFrame();
     d.reset();
     eng::drainReleasePool();
@@ -171,131 +162,91 @@ void engineFrame(benchmark::State& state, bool emitters) {
 void BM_EngineFrame300SpritesAnd5Emitters(benchmark::State& s) { engineFrame(s, true); }
 void BM_EngineFrame300SpritesOnly(benchmark::State& s) { engineFrame(s, false); }
 
+// --- the plain loop ---
+
 // The plain loop's textures: the same images, uploaded through the engine's renderer.
-std::vector<SDL_Texture*> uploadedImages(eng::sdl::Platform* p) {
-    std::vector<SDL_Texture*> tex;
-    for (int i = 0; i < 3; ++i) {
-        eng::Texture* t = eng::TextureCache::get().addImage(imageName(i));
-        if (!eng::TextureBackend::handle(*t)) p->renderer()->uploadTexture(t);
-        tex.push_back(static_cast<SDL_Texture*>(eng::TextureBackend::handle(*t)));
-    }
-    return tex;
+SDL_Texture* uploaded(eng::sdl::Platform* p, const std::string& file) {
+    eng::Texture* t = eng::TextureCache::get().addImage(file);
+    if (!eng::TextureBackend::handle(*t)) p->renderer()->uploadTexture(t);
+    return static_cast<SDL_Texture*>(eng::TextureBackend::handle(*t));
 }
 
-// Design points to output pixels, read once outside the timed loop.
-struct PlainView {
-    float kx, ky, oh;
+struct PlainSprite {
+    SDL_Texture* tex;
+    float x, y, sx, sy;
+    float sin, cos;  // of the rotation, kept from one frame to the next
+    Uint8 alpha;
 };
-PlainView plainView(SDL_Renderer* r) {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    return {float(ow) / 768, float(oh) / 1024, float(oh)};
-}
 
-// The baseline: clear, then one SDL_RenderGeometry call per sprite quad, each quad's
-// corners computed the way a hand-written renderer would (64-point images).
-void drawPlainQuads(SDL_Renderer* r, const PlainView& view, const std::vector<SDL_Texture*>& tex,
-                    const std::vector<SpriteLayout>& layouts) {
-    const float kx = view.kx, ky = view.ky, oh = view.oh, half = 32;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const SpriteLayout& s : layouts) {
-        float rad = s.rot * float(M_PI) / 180, c = std::cos(rad), sn = std::sin(rad);
-        SDL_Color col{255, 255, 255, Uint8(s.opacity)};
-        auto corner = [&](float lx, float ly, float u, float v) {
-            lx *= s.sx;
-            ly *= s.sy;
-            float x = s.x + lx * c + ly * sn, y = s.y - lx * sn + ly * c;  // clockwise, y up
-            return SDL_Vertex{{x * kx, oh - y * ky}, col, {u, v}};
-        };
-        SDL_Vertex tl = corner(-half, half, 0, 0), tr = corner(half, half, 1, 0);
-        SDL_Vertex bl = corner(-half, -half, 0, 1), br = corner(half, -half, 1, 1);
-        SDL_Vertex v[6] = {tl, bl, tr, tr, bl, br};
-        SDL_RenderGeometry(r, tex[size_t(s.image)], v, 6, nullptr, 0);
-    }
-}
-
-void BM_PlainGeometryLoop300Quads(benchmark::State& state) {
+void plainFrame(benchmark::State& state, bool emitters) {
     eng::sdl::Platform* p = platform(state.range(0) != 0);
-    auto* r = static_cast<SDL_Renderer*>(p->nativeRenderer());
+    SDL_Renderer* r = bench::nativeRenderer(p);
     eng::Director::get().reset();
-    std::vector<SDL_Texture*> tex = uploadedImages(p);
-    std::vector<SpriteLayout> layouts = spriteLayouts();
-    const PlainView view = plainView(r);
-    for (auto _ : state) {
-        drawPlainQuads(r, view, tex, layouts);
-        executeQueueUntimed(state, r);
+    SDL_Texture* tex[3] = {uploaded(p, imageName(0)), uploaded(p, imageName(1)), uploaded(p, imageName(2))};
+    std::vector<PlainSprite> sprites;
+    for (const SpriteLayout& s : spriteLayouts()) {
+        const float rad = s.rot * float(M_PI) / 180;
+        sprites.push_back({tex[s.image], s.x, s.y, s.sx, s.sy, std::sin(rad), std::cos(rad), Uint8(s.opacity)});
     }
+    SDL_Texture* dot = uploaded(p, "dot.png");
+    SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_ADD);
+    std::vector<plain::Emitter> sparks;
+    for (int i = 0; emitters && i < kEmitters; ++i) sparks.emplace_back(::sparks(), emitterAt(i).x, emitterAt(i).y);
+
+    // Into a texture, as the engine draws, so the frame can be read back.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_SetRenderTarget(r, target);
+    // Design points to pixels: origin top-left, y down.
+    eng::Affine view;
+    view.a = float(w) / 768;
+    view.d = -float(h) / 1024;
+    view.ty = float(h);
+    plain::Batch batch(r);
+    auto frame = [&] {
+        for (plain::Emitter& e : sparks) e.update(kFrame);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const PlainSprite& s : sprites) {
+            // A 64-point image turned clockwise (y up) about its centre, then scaled.
+            const float ax = 64 * s.sx, ay = 64 * s.sy;
+            const float exX = ax * s.cos * view.a, exY = -ax * s.sin * view.d;
+            const float eyX = ay * s.sin * view.a, eyY = ay * s.cos * view.d;
+            const float cx = s.x * view.a - (exX + eyX) / 2, cy = view.ty + s.y * view.d - (exY + eyY) / 2;
+            plain::writeQuad(batch.quad(s.tex), cx, cy, exX, exY, eyX, eyY, SDL_Color{255, 255, 255, s.alpha});
+        }
+        for (const plain::Emitter& e : sparks) e.draw(batch, dot, view);
+        batch.flush();
+    };
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        bench::finishDrawing(r);
+    }
+    bench::timeFrames(state, r, frame);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(target);
+    size_t particles = 0;
+    for (const plain::Emitter& e : sparks) particles += e.count();
+    if (emitters) state.counters["particles"] = double(particles);
 }
 
-// The plain loop again, also drawing the emitters' particles as quads of their own (their
-// vertices taken once from an engine frame, so without any particle simulation): the
-// same geometry as the engine frame submits, as a floor for it.
-class ParticleCapture : public eng::Renderer {
-public:
-    explicit ParticleCapture(eng::Renderer* real) : real_(real) {}
-    std::vector<SDL_Vertex> vertices;
-    eng::Texture* texture = nullptr;
-    void beginFrame(eng::Color3B) override { vertices.clear(); }
-    void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
-        if (b != eng::Blend::Additive) return;  // the sprites are alpha-blended
-        texture = t;
-        for (int i = 0; i < n; ++i)
-            vertices.push_back(SDL_Vertex{{v[i].x, v[i].y}, {v[i].r, v[i].g, v[i].b, v[i].a}, {v[i].u, v[i].v}});
-    }
-    void endFrame() override {}
-    eng::Affine viewTransform() const override { return real_->viewTransform(); }
-    void uploadTexture(eng::Texture* t) override { real_->uploadTexture(t); }
-    void releaseTexture(eng::Texture* t) override { real_->releaseTexture(t); }
-    bool readPixels(int*, int*, std::vector<uint8_t>*) override { return false; }
+void BM_PlainLoop300Sprites(benchmark::State& s) { plainFrame(s, false); }
+void BM_PlainLoop300SpritesAnd5Emitters(benchmark::State& s) { plainFrame(s, true); }
 
-private:
-    eng::Renderer* real_;
-};
+BENCHMARK(BM_EngineFrame300SpritesAnd5Emitters)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop300SpritesAnd5Emitters)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame300SpritesOnly)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop300Sprites)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PlainGeometryLoop300QuadsAndParticles(benchmark::State& state) {
-    eng::sdl::Platform* p = platform(state.range(0) != 0);
-    auto* r = static_cast<SDL_Renderer*>(p->nativeRenderer());
-    eng::Director& d = eng::Director::get();
-    d.reset();
-    d.runWithScene(buildFrameScene(true));
-    for (int i = 0; i < 120; ++i) d.mainLoop(1.0f / 60);
-    ParticleCapture capture(p->renderer());
-    d.setRenderer(&capture);
-    d.mainLoop(1.0f / 60);
-    d.setRenderer(p->renderer());
-    if (!capture.texture) {
-        state.SkipWithError("no particles drawn");
-        return;
-    }
-    if (!eng::TextureBackend::handle(*capture.texture)) p->renderer()->uploadTexture(capture.texture);
-    auto* dot = static_cast<SDL_Texture*>(eng::TextureBackend::handle(*capture.texture));
-    std::vector<SDL_Texture*> tex = uploadedImages(p);
-    std::vector<SpriteLayout> layouts = spriteLayouts();
-    const PlainView view = plainView(r);
-    for (auto _ : state) {
-        drawPlainQuads(r, view, tex, layouts);
-        SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_ADD);
-        for (size_t i = 0; i + 6 <= capture.vertices.size(); i += 6)
-            SDL_RenderGeometry(r, dot, &capture.vertices[i], 6, nullptr, 0);
-        executeQueueUntimed(state, r);
-    }
-    state.counters["particle_quads"] = double(capture.vertices.size() / 6);
-    d.reset();
-    eng::drainReleasePool();
-}
-
-BENCHMARK(BM_EngineFrame300SpritesAnd5Emitters)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainGeometryLoop300Quads)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame300SpritesOnly)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainGeometryLoop300QuadsAndParticles)->ArgName("software")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// 150 sprites from 80 images already in the cache: making the scene and its tree.
+// 150 sprites from 80 images already in the cache: making the scene and its tree. The
+// scene's release is not timed.
 void BM_Create150SpritesFrom80Images_Warm(benchmark::State& state) {
     platform(false);
     eng::Director::get().reset();
     for (int i = 0; i < 80; ++i) eng::TextureCache::get().addImage(imageName(i));
     for (auto _ : state) {
+        const bench::Clock::time_point t0 = bench::Clock::now();
         eng::Scene* scene = eng::Scene::create();
         eng::Layer* layer = eng::Layer::create();
         scene->addChild(layer);
@@ -305,12 +256,11 @@ void BM_Create150SpritesFrom80Images_Warm(benchmark::State& state) {
             layer->addChild(s);
         }
         benchmark::DoNotOptimize(scene);
-        state.PauseTiming();
+        state.SetIterationTime(bench::secondsSince(t0));
         eng::drainReleasePool();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Create150SpritesFrom80Images_Warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Create150SpritesFrom80Images_Warm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

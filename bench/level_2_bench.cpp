@@ -38,7 +38,7 @@ void BM_Level2FrameWhileDraggingTheThermometer(benchmark::State& state) {
 BENCHMARK(BM_Level2FrameWhileDraggingTheThermometer)->Unit(benchmark::kMicrosecond);
 
 void BM_Level2BuildWarm(benchmark::State& state) { phase_bench::buildWarm<level_2>(state, "level_2_bench_store"); }
-BENCHMARK(BM_Level2BuildWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level2BuildWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,7 +38,7 @@ void BM_Level3FrameWhileDraggingAClamp(benchmark::State& state) {
 BENCHMARK(BM_Level3FrameWhileDraggingAClamp)->Unit(benchmark::kMicrosecond);
 
 void BM_Level3BuildWarm(benchmark::State& state) { phase_bench::buildWarm<level_3>(state, "level_3_bench_store"); }
-BENCHMARK(BM_Level3BuildWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level3BuildWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory of this process in MB (VmRSS).
 double residentMB() {

@@ -70,7 +70,7 @@ void BM_Level4FrameWhilePowderPuffs(benchmark::State& state) {
 BENCHMARK(BM_Level4FrameWhilePowderPuffs)->Unit(benchmark::kMicrosecond);
 
 void BM_Level4BuildWarm(benchmark::State& state) { phase_bench::buildWarm<level_4>(state, "level_4_bench_store"); }
-BENCHMARK(BM_Level4BuildWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level4BuildWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

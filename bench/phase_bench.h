@@ -1,10 +1,11 @@
 // What the care-phase benchmarks share: a renderer that only takes the vertices, so the
 // figures are the game's and the engine's own work, not a GPU's (or llvmpipe's)
 // rasterising; a fresh world on the generated assets; a touch at a design point; the
-// running scene's layer; and building a scene warm.
+// running scene's layer; and building a scene warm (register it with UseManualTime).
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,13 +46,12 @@ inline SubmitOnlyRenderer& renderer() {
 
 // Fresh globals, audio, log and bridge trace, a store of that name in $TMPDIR, and the
 // generated images (they decide the vertex and particle counts): MIVOLUNE_ASSETS, else
-// the build tree's assets/ beside bench/.
-inline void freshWorld(const std::string& storeName) {
+// the build tree's assets/ beside bench/. The director keeps its renderer.
+inline void freshGame(const std::string& storeName) {
     eng::Director& d = eng::Director::get();
     d.reset();
     eng::drainReleasePool();
     d.setDesignResolution(eng::Size(768, 1024), eng::ResolutionPolicy::ExactFit);
-    d.setRenderer(&renderer());
     resetGlobalState();
     eng::Audio::get().reset();
     eng::Store::get().open(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + storeName);
@@ -67,6 +67,12 @@ inline void freshWorld(const std::string& storeName) {
     eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
     eng::clearLog();
     eng::clearBridgeTrace();
+}
+
+// The same, drawing to the renderer above.
+inline void freshWorld(const std::string& storeName) {
+    freshGame(storeName);
+    eng::Director::get().setRenderer(&renderer());
 }
 
 inline eng::TouchSet touchAt(eng::Vec2 p) {
@@ -102,7 +108,8 @@ inline void framesWhileDragging(benchmark::State& state, eng::Vec2 a, eng::Vec2 
     state.counters["vertices"] = double(renderer().vertices);
 }
 
-// Building T's scene with its images already cached.
+// Building T's scene with its images already cached, timed by hand: the scene's release
+// after each build is not.
 template <class T>
 void buildWarm(benchmark::State& state, const std::string& storeName) {
     freshWorld(storeName);
@@ -116,16 +123,16 @@ void buildWarm(benchmark::State& state, const std::string& storeName) {
     }
     long built = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         eng::Scene* s = T::scene();
         benchmark::DoNotOptimize(s);
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         eng::drainReleasePool();
         if (++built % 256 == 0) {
             eng::clearLog();
             eng::clearBridgeTrace();
             eng::Audio::get().clearTrace();
         }
-        state.ResumeTiming();
     }
     eng::Director::get().reset();
     eng::drainReleasePool();
