@@ -14,50 +14,68 @@ ActionManager& ActionManager::get() {
     return *m;
 }
 
+ActionManager::Entry* ActionManager::find(const Node* node, Action* action) const {
+    auto it = byNode_.find(node);
+    if (it == byNode_.end()) return nullptr;
+    for (Entry* e : it->second)
+        if (e->action == action) return e;
+    return nullptr;
+}
+
 Action* ActionManager::add(Node* node, Action* action) {
     if (!node || !action) return action;
-    if (action->target()) {
-        for (auto& e : entries_) {
-            if (!e->dead && e->action == action) {
-                // One action object animates one node; a copy keeps both going.
-                logWarning("action: already running on another node; running a clone (use clone())");
-                action = action->clone();
-                break;
-            }
-        }
+    if (action->target() && find(action->target(), action)) {
+        // One action object animates one node; a copy keeps both going.
+        logWarning("action: already running on another node; running a clone (use clone())");
+        action = action->clone();
     }
     action->retain();
     action->start(node);
     entries_.push_back(std::unique_ptr<Entry>(new Entry{node, action, tickNow(), 0.0, false}));
-    ++counts_[node];
+    byNode_[node].push_back(entries_.back().get());
     return action;
 }
 
 void ActionManager::kill(Entry* e) {
     e->dead = true;
-    auto it = counts_.find(e->node);
-    if (it != counts_.end() && --it->second <= 0) counts_.erase(it);
+    ++dead_;
+    auto it = byNode_.find(e->node);
+    if (it != byNode_.end()) {
+        std::vector<Entry*>& mine = it->second;
+        mine.erase(std::find(mine.begin(), mine.end(), e));
+        if (mine.empty()) byNode_.erase(it);
+    }
     Action* a = e->action;
     a->stop();
     a->release();
 }
 
+void ActionManager::dropDead() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const std::unique_ptr<Entry>& e) { return e->dead; }),
+                   entries_.end());
+    dead_ = 0;
+}
+
+// Stopping an action releases it, which may release nodes and stop theirs: dead entries
+// are freed only once the outermost call is done (and never during an update, which
+// frees them at its end). Scenes made and dropped with no frame in between would leave
+// them piling up until the next update.
+ActionManager::Outer::~Outer() {
+    if (--m.depth_ == 0 && !m.updating_ && m.dead_ > 64 && m.dead_ * 2 > m.entries_.size()) m.dropDead();
+}
+
 void ActionManager::remove(Node* node, Action* action) {
-    if (!counts_.count(node)) return;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry* e = entries_[i].get();
-        if (!e->dead && e->node == node && e->action == action) {
-            kill(e);
-            return;
-        }
-    }
+    Outer outer(*this);
+    if (Entry* e = find(node, action)) kill(e);
 }
 
 void ActionManager::removeByTag(Node* node, int tag) {
-    if (!counts_.count(node)) return;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry* e = entries_[i].get();
-        if (!e->dead && e->node == node && e->action->getTag() == tag) {
+    Outer outer(*this);
+    auto it = byNode_.find(node);
+    if (it == byNode_.end()) return;
+    for (Entry* e : it->second) {
+        if (e->action->getTag() == tag) {
             kill(e);
             return;
         }
@@ -65,24 +83,27 @@ void ActionManager::removeByTag(Node* node, int tag) {
 }
 
 Action* ActionManager::findByTag(const Node* node, int tag) const {
-    if (!counts_.count(node)) return nullptr;
-    for (const auto& e : entries_)
-        if (!e->dead && e->node == node && e->action->getTag() == tag) return e->action;
+    auto it = byNode_.find(node);
+    if (it == byNode_.end()) return nullptr;
+    for (const Entry* e : it->second)
+        if (e->action->getTag() == tag) return e->action;
     return nullptr;
 }
 
 void ActionManager::removeAll(Node* node) {
-    auto it = counts_.find(node);
-    if (it == counts_.end()) return;
-    for (size_t i = 0; i < entries_.size() && counts_.count(node); ++i) {
-        Entry* e = entries_[i].get();
-        if (!e->dead && e->node == node) kill(e);
-    }
+    Outer outer(*this);
+    auto it = byNode_.find(node);
+    if (it == byNode_.end()) return;
+    // Stopping may release what others hold: work from a list nobody else changes.
+    std::vector<Entry*> mine = std::move(it->second);
+    byNode_.erase(it);
+    for (Entry* e : mine)
+        if (!e->dead) kill(e);
 }
 
 int ActionManager::count(const Node* node) const {
-    auto it = counts_.find(node);
-    return it == counts_.end() ? 0 : it->second;
+    auto it = byNode_.find(node);
+    return it == byNode_.end() ? 0 : int(it->second.size());
 }
 
 void ActionManager::update(double now) {
@@ -108,17 +129,18 @@ void ActionManager::update(double now) {
         if (!e->dead && a->isDone()) kill(e);
         a->release();
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return e->dead; }),
-                   entries_.end());
+    dropDead();
     updating_ = false;
 }
 
 void ActionManager::clear() {
-    for (auto& e : entries_)
-        if (!e->dead) kill(e.get());
-    if (!updating_) entries_.clear();
-    counts_.clear();
+    {
+        Outer outer(*this);
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i]->dead) kill(entries_[i].get());
+        byNode_.clear();
+    }
+    if (!updating_ && depth_ == 0) dropDead();
     last_ = tickNow();
 }
 

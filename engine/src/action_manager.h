@@ -31,8 +31,19 @@ private:
         bool dead;
     };
     void kill(Entry* e);
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, int> counts_;
+    void dropDead();
+    Entry* find(const Node* node, Action* action) const;
+    struct Outer {  // a public call in progress (see the source)
+        explicit Outer(ActionManager& manager) : m(manager) { ++m.depth_; }
+        ~Outer();
+        ActionManager& m;
+    };
+    std::vector<std::unique_ptr<Entry>> entries_;  // in the order they were run; dead ones too
+    // Each node's live entries, in the same order: stopping a node's actions never scans
+    // the others'.
+    std::unordered_map<const Node*, std::vector<Entry*>> byNode_;
+    size_t dead_ = 0;  // dead entries still in entries_
+    int depth_ = 0;    // public calls in progress
     double last_ = 0;
     bool updating_ = false;
 };

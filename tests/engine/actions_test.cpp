@@ -187,6 +187,27 @@ TEST_F(Actions, RemovingTheTargetFromItsOwnCallbackIsSafe) {
     EXPECT_FALSE(ranAfter) << "removal stops the node's actions and timers";
 }
 
+TEST_F(Actions, NodesDroppedWithoutAFrameTakeTheirActionsAlongAndStoppingStillFindsTheRest) {
+    // Each loose node's action holds the only reference to a second node with an action
+    // of its own: releasing the first stops the second's from inside the stop.
+    node->runAction(eng::MoveBy::create(1, Vec2(10, 0)));
+    eng::Action* spin = node->runAction(eng::RotateBy::create(1, 90));
+    for (int i = 0; i < 300; ++i) {
+        eng::RefPtr<eng::Node> inner(eng::Node::create());
+        inner->runAction(eng::MoveBy::create(1, Vec2(1, 0)));
+        eng::Node* outer = eng::Node::create();
+        outer->runAction(eng::Sequence::create({eng::DelayTime::create(1), eng::CallFunc::create([inner] {})}));
+        outer->runAction(eng::FadeOut::create(1));
+    }
+    eng::drainReleasePool();  // every loose node goes, no frame run
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2);
+    node->stopAction(spin);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    step(30);
+    EXPECT_EQ(node->getRotation(), 0) << "the stopped action stays stopped";
+    EXPECT_NEAR(node->getPositionX(), 5, 0.2) << "the other runs on";
+}
+
 TEST_F(Actions, RepeatForeverKeepsGoingAndActionsWaitOffStage) {
     node->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.5f, 90)));
     step(60 * 10);
