@@ -55,8 +55,8 @@ public:
         b->autorelease();
         return b;
     }
-    void draw(eng::Renderer& renderer, const eng::Affine& world) override {
-        const eng::Affine m = world.then(renderer.viewTransform());
+    void draw(eng::Renderer& renderer, const eng::Affine& toPixels) override {
+        const eng::Affine& m = toPixels;
         const eng::Size s = getContentSize();
         const eng::Vec2 p[4] = {m.apply({0, 0}), m.apply({s.width, 0}), m.apply({s.width, s.height}),
                                 m.apply({0, s.height})};

@@ -223,23 +223,23 @@ void Director::mainLoop(float dt) {
                 case Transition::Fade:
                     // Out to black over the first half, in from black over the second.
                     if (p < 0.5f) {
-                        s.outgoing->visit(r, Affine());
+                        s.outgoing->visit(r);
                         detail::fillDesignRect(r, win.width, win.height, Color3B(0, 0, 0), uint8_t(std::lround(p * 2 * 255)));
                     } else {
-                        s.running->visit(r, Affine());
+                        s.running->visit(r);
                         detail::fillDesignRect(r, win.width, win.height, Color3B(0, 0, 0), uint8_t(std::lround((1 - p) * 2 * 255)));
                     }
                     break;
                 case Transition::CrossFade:
-                    s.running->visit(r, Affine());
+                    s.running->visit(r);
                     filter.setAlpha(1 - p);
-                    s.outgoing->visit(filter, Affine());
+                    s.outgoing->visit(filter);
                     break;
                 case Transition::FadeDown:
                 default: {
                     // The old scene over the new one, band by band from the top; each band
                     // fades in its own slice of the progress.
-                    s.running->visit(r, Affine());
+                    s.running->visit(r);
                     Affine view = r.viewTransform();
                     const int n = kFadeDownBands;
                     for (int i = 0; i < n; ++i) {
@@ -249,13 +249,13 @@ void Director::mainLoop(float dt) {
                         float ya = view.apply({0, top}).y, yb = view.apply({0, bottom}).y;
                         filter.setAlpha(alpha);
                         filter.setClipRows(std::min(ya, yb), std::max(ya, yb));
-                        s.outgoing->visit(filter, Affine());
+                        s.outgoing->visit(filter);
                     }
                     break;
                 }
             }
         } else if (s.running) {
-            s.running->visit(r, Affine());
+            s.running->visit(r);
         }
         r.endFrame();
     }

@@ -5,17 +5,6 @@
 
 namespace eng {
 
-Affine Affine::then(const Affine& o) const {
-    Affine r;
-    r.a = o.a * a + o.c * b;
-    r.b = o.b * a + o.d * b;
-    r.c = o.a * c + o.c * d;
-    r.d = o.b * c + o.d * d;
-    r.tx = o.a * tx + o.c * ty + o.tx;
-    r.ty = o.b * tx + o.d * ty + o.ty;
-    return r;
-}
-
 bool Affine::invert(Affine* out) const {
     // Computed in double: tiny-but-legal scales (1e-4 on two levels) must not round to zero.
     double det = double(a) * d - double(b) * c;

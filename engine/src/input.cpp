@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/director.h"
@@ -9,10 +10,16 @@ namespace eng::detail {
 
 namespace {
 
+// The layers (or menus) under n in tree order: parents before children, siblings in
+// drawing order.
 template <class T, class Pred>
 void collect(Node* n, Pred pred, std::vector<RefPtr<T>>* out) {
-    if (auto* t = dynamic_cast<T*>(n))
+    static_assert(std::is_same_v<T, Layer> || std::is_same_v<T, Menu>);
+    if (NodeAccess::reachesNoReceiver(n)) return;
+    if (std::is_same_v<T, Layer> ? NodeAccess::isLayer(n) : NodeAccess::isMenu(n)) {
+        T* t = static_cast<T*>(n);
         if (pred(t)) out->push_back(RefPtr<T>(t));
+    }
     const std::vector<Node*>& kids = NodeAccess::children(n);
     for (size_t i = 0; i < kids.size(); ++i) collect<T>(kids[i], pred, out);
 }

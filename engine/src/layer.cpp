@@ -1,8 +1,11 @@
 #include "engine/layer.h"
 
 #include "engine/director.h"
+#include "node_access.h"
 
 namespace eng {
+
+Layer::Layer() { NodeAccess::makeLayer(this); }
 
 Layer* Layer::create() {
     Layer* l = new Layer();

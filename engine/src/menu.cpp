@@ -1,8 +1,11 @@
 #include "engine/menu.h"
 
 #include "engine/director.h"
+#include "node_access.h"
 
 namespace eng {
+
+Menu::Menu() { NodeAccess::makeMenu(this); }
 
 MenuItem* MenuItem::create(const std::string& normalFile, const std::string& selectedFile,
                            MenuCallback callback) {

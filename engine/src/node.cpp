@@ -90,6 +90,12 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->arrival_ = ++g_arrival;
     if (!children_.empty() && children_.back()->zOrder_ > zOrder) childrenDirty_ = true;
     children_.push_back(child);
+    addTouchReceivers(child->touchReceivers_);
+}
+
+void Node::addTouchReceivers(int n) {
+    if (n == 0) return;
+    for (Node* p = this; p; p = p->parent_) p->touchReceivers_ += n;
 }
 
 void Node::removeChild(Node* child) {
@@ -97,6 +103,7 @@ void Node::removeChild(Node* child) {
     NodeAccess::cleanup(child);
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    addTouchReceivers(-child->touchReceivers_);
     child->parent_ = nullptr;
     // The tree's reference goes to the release pool: a walk that still holds the
     // pointer sees a live node until the frame ends.
@@ -112,14 +119,11 @@ void Node::removeAllChildren() {
     for (Node* c : kids) removeChild(c);
 }
 
-const std::vector<Node*>& Node::getChildren() const {
-    if (childrenDirty_) {
-        std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-            return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
-        });
-        childrenDirty_ = false;
-    }
-    return children_;
+void Node::sortChildren() const {
+    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -152,8 +156,9 @@ void Node::setOpacity(int o) { opacity_ = o < 0 ? 0 : (o > 255 ? 255 : o); }
 
 // --- geometry ---
 
-Affine Node::nodeToParent() const {
-    Affine m;
+void Node::updateNodeToParent() const {
+    Affine& m = local_;
+    m = Affine();
     if (rotation_ == 0 && skewX_ == 0 && skewY_ == 0) {
         m.a = scaleX_;
         m.d = scaleY_;
@@ -180,7 +185,7 @@ Affine Node::nodeToParent() const {
         m.tx = position_.x + apx - mx;
         m.ty = position_.y + apy - my;
     }
-    return m;
+    localDirty_ = false;
 }
 
 Affine Node::nodeToWorld() const {
@@ -244,20 +249,25 @@ bool Node::isScheduled(const std::string& key) const {
 
 // --- drawing ---
 
-void Node::draw(Renderer& renderer, const Affine& world) {
+void Node::draw(Renderer& renderer, const Affine& toPixels) {
     (void)renderer;
-    (void)world;
+    (void)toPixels;
 }
 
-void Node::visit(Renderer& renderer, const Affine& parentWorld) {
+void Node::visit(Renderer& renderer, const Affine& parentToPixels) {
     if (!visible_) return;
-    Affine world = nodeToParent().then(parentWorld);
+    const Affine toPixels = nodeToParent().then(parentToPixels);
     const std::vector<Node*>& kids = getChildren();
+    // Most children have none of their own: drawn here, without a visit of their own.
+    auto child = [&](Node* k) {
+        if (!k->children_.empty()) k->visit(renderer, toPixels);
+        else if (k->visible_) k->draw(renderer, k->nodeToParent().then(toPixels));
+    };
     // Index loops with a size guard: drawing runs no game callbacks, but stay safe anyway.
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) kids[i]->visit(renderer, world);
-    draw(renderer, world);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world);
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) child(kids[i]);
+    draw(renderer, toPixels);
+    for (; i < kids.size(); ++i) child(kids[i]);
 }
 
 bool Node::isRunning() const { return detail::isActiveRoot(NodeAccess::root(this)); }

@@ -22,6 +22,19 @@ public:
         while (n->parent_) n = n->parent_;
         return n;
     }
+    // Set by the constructors of layers and menus, before the node has children.
+    static void makeLayer(Node* n) { makeReceiver(n, Node::TouchRole::Layer); }
+    static void makeMenu(Node* n) { makeReceiver(n, Node::TouchRole::Menu); }
+    static bool isLayer(const Node* n) { return n->touchRole_ == Node::TouchRole::Layer; }
+    static bool isMenu(const Node* n) { return n->touchRole_ == Node::TouchRole::Menu; }
+    // No layer or menu anywhere in the subtree.
+    static bool reachesNoReceiver(const Node* n) { return n->touchReceivers_ == 0; }
+
+private:
+    static void makeReceiver(Node* n, Node::TouchRole role) {
+        n->touchRole_ = role;
+        n->touchReceivers_ = 1;
+    }
 };
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "engine/render.h"
 #include "engine/texture.h"
 #include "particles_internal.h"
+#include "vertex_writer.h"
 
 namespace eng {
 
@@ -290,10 +291,13 @@ struct ParticleSystem::Impl {
                 pt.radius += pt.deltaRadius * dt;
                 pt.pos = {std::cos(pt.angle) * pt.radius, std::sin(pt.angle) * pt.radius};
             } else {
-                float len = std::sqrt(pt.pos.x * pt.pos.x + pt.pos.y * pt.pos.y);
-                Vec2 radial = len > 0 ? Vec2(pt.pos.x / len, pt.pos.y / len) : Vec2();
-                Vec2 tangential(-radial.y, radial.x);
-                Vec2 acc = p.gravity + radial * pt.radialAccel + tangential * pt.tangentialAccel;
+                Vec2 acc = p.gravity;
+                if (pt.radialAccel != 0 || pt.tangentialAccel != 0) {  // most descriptions have neither
+                    float len = std::sqrt(pt.pos.x * pt.pos.x + pt.pos.y * pt.pos.y);
+                    Vec2 radial = len > 0 ? Vec2(pt.pos.x / len, pt.pos.y / len) : Vec2();
+                    Vec2 tangential(-radial.y, radial.x);
+                    acc = p.gravity + radial * pt.radialAccel + tangential * pt.tangentialAccel;
+                }
                 pt.dir = pt.dir + acc * dt;
                 pt.pos = pt.pos + pt.dir * dt;
             }
@@ -303,7 +307,8 @@ struct ParticleSystem::Impl {
             pt.color.a += pt.deltaColor.a * dt;
             pt.size = std::max(0.f, pt.size + pt.deltaSize * dt);
             pt.rotation += pt.deltaRotation * dt;
-            particles[w++] = pt;
+            if (w != i) particles[w] = pt;
+            ++w;
         }
         particles.resize(w);
     }
@@ -367,46 +372,45 @@ void ParticleSystem::setDuration(float d) { impl_->duration = d < 0 ? -1.f : d; 
 const std::string& ParticleSystem::file() const { return impl_->file; }
 bool ParticleSystem::isValid() const { return impl_->valid; }
 
-void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
+void ParticleSystem::draw(Renderer& renderer, const Affine& toPixels) {
     Impl& im = *impl_;
     if (im.particles.empty()) return;
     // Particles live in the parent's space (they stay where they were born when the
-    // emitter moves): undo this node's own transform from `world`.
+    // emitter moves): undo this node's own transform.
+    Affine m = toPixels;
     Affine toParent;
-    Affine parentWorld = world;
-    if (nodeToParent().invert(&toParent)) parentWorld = toParent.then(world);
-    Affine m = parentWorld.then(renderer.viewTransform());
-    Texture* tex = im.texture.get();
-    im.verts.clear();
-    im.verts.reserve(im.particles.size() * 6);
-    for (const Particle& pt : im.particles) {
-        Vec2 c = pt.origin + pt.pos;
-        float h = pt.size / 2;
-        float s = 0, co = 1;
-        if (pt.rotation != 0) {
-            float r = pt.rotation * kPi / 180.f;
-            s = std::sin(r);
-            co = std::cos(r);
+    if (nodeToParent().invert(&toParent)) m = toParent.then(toPixels);
+    const bool premultiplied = im.blend == Blend::Premultiplied;
+    const int count = int(im.particles.size()) * 6;
+    detail::drawTriangles(renderer, im.texture.get(), count, im.blend, im.verts, [&](Vertex* out) {
+        for (const Particle& pt : im.particles) {
+            const float h = pt.size / 2;
+            float s = 0, co = 1;
+            if (pt.rotation != 0) {
+                const float r = pt.rotation * kPi / 180.f;
+                s = std::sin(r);
+                co = std::cos(r);
+            }
+            // The centre and the half-axes of the turned square (clockwise, y up), in pixels.
+            const Vec2 c = m.apply(pt.origin + pt.pos);
+            const float ex = co * h, ey = -s * h;  // x axis of the particle
+            const float fx = s * h, fy = co * h;   // its y axis
+            const float exX = m.a * ex + m.c * ey, exY = m.b * ex + m.d * ey;
+            const float fyX = m.a * fx + m.c * fy, fyY = m.b * fx + m.d * fy;
+            uint8_t a = byte01(pt.color.a);
+            uint8_t r = byte01(pt.color.r), g = byte01(pt.color.g), b = byte01(pt.color.b);
+            if (premultiplied) {
+                r = uint8_t(r * a / 255);
+                g = uint8_t(g * a / 255);
+                b = uint8_t(b * a / 255);
+            }
+            auto vert = [&](float kx, float ky, float u, float v) {
+                return Vertex{c.x + kx * exX + ky * fyX, c.y + kx * exY + ky * fyY, u, v, r, g, b, a};
+            };
+            detail::writeQuad(out, vert(-1, 1, 0, 0), vert(1, 1, 1, 0), vert(-1, -1, 0, 1), vert(1, -1, 1, 1));
+            out += 6;
         }
-        // Clockwise rotation, y up.
-        auto corner = [&](float x, float y) { return Vec2(c.x + x * co + y * s, c.y - x * s + y * co); };
-        uint8_t a = byte01(pt.color.a);
-        uint8_t r = byte01(pt.color.r), g = byte01(pt.color.g), b = byte01(pt.color.b);
-        if (im.blend == Blend::Premultiplied) {
-            r = uint8_t(r * a / 255);
-            g = uint8_t(g * a / 255);
-            b = uint8_t(b * a / 255);
-        }
-        auto vert = [&](Vec2 p, float u, float v) {
-            Vec2 q = m.apply(p);
-            return Vertex{q.x, q.y, u, v, r, g, b, a};
-        };
-        Vertex tl = vert(corner(-h, h), 0, 0), tr = vert(corner(h, h), 1, 0);
-        Vertex bl = vert(corner(-h, -h), 0, 1), br = vert(corner(h, -h), 1, 1);
-        Vertex q[6] = {tl, bl, tr, tr, bl, br};
-        im.verts.insert(im.verts.end(), q, q + 6);
-    }
-    renderer.drawTriangles(tex, im.verts.data(), int(im.verts.size()), im.blend);
+    });
 }
 
 struct EmitterAccess {
@@ -415,8 +419,8 @@ struct EmitterAccess {
 
 namespace detail {
 void updateEmitters(float dt) {
-    std::vector<ParticleSystem*> snapshot = emitters();
-    for (ParticleSystem* ps : snapshot)
+    // Updating runs no game code, so no emitter comes or goes during the loop.
+    for (ParticleSystem* ps : emitters())
         if (ps->isRunning()) EmitterAccess::update(*ps, dt);
 }
 }  // namespace detail

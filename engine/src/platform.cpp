@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/director.h"
 #include "bounded_history.h"
@@ -23,6 +24,7 @@ LogState& logState() {
 }
 
 std::string vformat(const char* fmt, va_list ap) {
+    if (!std::strchr(fmt, '%')) return fmt;  // nothing to format: most lines are plain text
     va_list copy;
     va_copy(copy, ap);
     char buf[512];
@@ -39,15 +41,16 @@ std::string vformat(const char* fmt, va_list ap) {
 void emit(LogLevel level, const char* tag, std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     LogState& st = logState();
-    appendBounded(st.lines, line);
+    appendBounded(st.lines, std::move(line));
+    const std::string& kept = st.lines.back();
     if (st.sink) {
-        st.sink(level, tag, line);
+        st.sink(level, tag, kept);
     } else if (level < st.threshold) {
         return;
     } else if (tag && *tag) {
-        std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
+        std::fprintf(stderr, "[%s] %s\n", tag, kept.c_str());
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", kept.c_str());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render.h"
+#include "vertex_writer.h"
 
 namespace eng {
 
@@ -25,17 +26,24 @@ void Sprite::setTexture(const std::string& file) {
     texture_ = RefPtr<Texture>(TextureCache::get().addImage(file));
     Size s = texture_ ? texture_->contentSize() : Size();
     texRect_ = Rect(0, 0, s.width, s.height);
+    quadDirty_ = true;
     setContentSize(s);
 }
 
 void Sprite::setTextureRect(const Rect& r) {
     texRect_ = r;
+    quadDirty_ = true;
     setContentSize(r.size);
 }
 
-void Sprite::draw(Renderer& renderer, const Affine& world) {
+void Sprite::updateQuad() {
+    quadDirty_ = false;
+    Quad& q = quad_;
+    q.flipX = isFlippedX();
+    q.flipY = isFlippedY();
+    q.empty = true;
     Texture* tex = texture_.get();
-    if (!tex || getOpacity() == 0) return;
+    if (!tex) return;
     const Size image = tex->contentSize();  // points: the rectangle is in points too
     const float iw = image.width, ih = image.height;
     if (iw <= 0 || ih <= 0) return;
@@ -50,34 +58,52 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     // Node space: x from the rectangle's left; y up from its bottom (image y runs down).
     float nl = x0 - r.minX(), nr = x1 - r.minX();
     float nt = r.size.height - (y0 - r.minY()), nb = r.size.height - (y1 - r.minY());
-    if (isFlippedX()) {
+    if (q.flipX) {
         float w = r.size.width;
         float a = w - nl, b = w - nr;
         nl = b;
         nr = a;
         std::swap(x0, x1);  // keep the texel that was on the left now on the right
     }
-    if (isFlippedY()) {
+    if (q.flipY) {
         float h = r.size.height;
         float a = h - nt, b = h - nb;
         nt = b;
         nb = a;
         std::swap(y0, y1);
     }
-    float u0 = x0 / iw, u1 = x1 / iw, v0 = y0 / ih, v1 = y1 / ih;
+    // After a flip the left edge still carries u0 and the top edge v0.
+    q.left = nl;
+    q.right = nr;
+    q.top = nt;
+    q.bottom = nb;
+    q.u0 = x0 / iw;
+    q.u1 = x1 / iw;
+    q.v0 = y0 / ih;
+    q.v1 = y1 / ih;
+    q.empty = false;
+}
 
-    Affine m = world.then(renderer.viewTransform());
-    Color3B c = getColor();
-    uint8_t a = uint8_t(getOpacity());
-    auto vert = [&](float x, float y, float u, float v) {
-        Vec2 p = m.apply({x, y});
-        return Vertex{p.x, p.y, u, v, c.r, c.g, c.b, a};
-    };
-    // After a flip the left edge (nl) still carries u0 and the top edge (nt) v0.
-    Vertex tl = vert(nl, nt, u0, v0), tr = vert(nr, nt, u1, v0);
-    Vertex bl = vert(nl, nb, u0, v1), br = vert(nr, nb, u1, v1);
-    Vertex v[6] = {tl, bl, tr, tr, bl, br};
-    renderer.drawTriangles(tex, v, 6, Blend::Alpha);
+void Sprite::draw(Renderer& renderer, const Affine& toPixels) {
+    Texture* tex = texture_.get();
+    if (!tex || getOpacity() == 0) return;
+    if (quadDirty_ || quad_.flipX != isFlippedX() || quad_.flipY != isFlippedY()) updateQuad();
+    const Quad& q = quad_;
+    if (q.empty) return;
+    // The corner at (left, bottom) and the two edges from it, in pixels.
+    const Affine& m = toPixels;
+    const float x0 = m.a * q.left + m.c * q.bottom + m.tx, y0 = m.b * q.left + m.d * q.bottom + m.ty;
+    const float w = q.right - q.left, h = q.top - q.bottom;
+    const float wx = m.a * w, wy = m.b * w, hx = m.c * h, hy = m.d * h;
+    const Color3B c = getColor();
+    const uint8_t a = uint8_t(getOpacity());
+    detail::drawQuad(renderer, tex, Blend::Alpha, [&](Vertex* v) {
+        const Vertex tl{x0 + hx, y0 + hy, q.u0, q.v0, c.r, c.g, c.b, a};
+        const Vertex tr{x0 + wx + hx, y0 + wy + hy, q.u1, q.v0, c.r, c.g, c.b, a};
+        const Vertex bl{x0, y0, q.u0, q.v1, c.r, c.g, c.b, a};
+        const Vertex br{x0 + wx, y0 + wy, q.u1, q.v1, c.r, c.g, c.b, a};
+        detail::writeQuad(v, tl, tr, bl, br);
+    });
 }
 
 }  // namespace eng

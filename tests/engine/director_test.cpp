@@ -155,6 +155,33 @@ TEST_F(DirectorTest, TouchesAndBackKeyGoToLayersInTreeOrder) {
                                                  "l0:back", "l1a:back", "l2:back"}));
 }
 
+TEST_F(DirectorTest, LayersAnywhereUnderSpritesGetTouchesUntilTheirBranchLeaves) {
+    png("p.png", 4, 4);
+    eng::Scene* s = runScene();
+    eng::Sprite* branch = eng::Sprite::create("p.png");
+    eng::Sprite* twig = eng::Sprite::create("p.png");
+    Probe* deep = Probe::make("deep", &journal);
+    twig->addChild(deep);  // a layer on a branch not yet in the scene
+    branch->addChild(twig);
+    s->addChild(eng::Sprite::create("p.png"));
+    s->addChild(branch);
+    Probe* top = Probe::make("top", &journal);
+    s->addChild(top);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"deep:began 0", "top:began 0", "deep:ended 0", "top:ended 0"}));
+
+    journal.clear();
+    eng::RefPtr<eng::Node> keep(twig);
+    twig->removeFromParent();
+    tap(Vec2(1, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"top:began 0", "top:ended 0"})) << "the twig took its layer along";
+
+    journal.clear();
+    top->addChild(twig);  // the same branch, elsewhere
+    tap(Vec2(1, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"top:began 0", "deep:began 0", "top:ended 0", "deep:ended 0"}));
+}
+
 TEST_F(DirectorTest, TreeEditsDuringDispatchAreSafe) {
     eng::Scene* s = runScene();
     Probe* a = Probe::make("a", &journal);

@@ -102,6 +102,53 @@ TEST_F(Geometry, SpriteBoxHasTheAnchorAtThePosition) {
     }
 }
 
+TEST_F(Geometry, EveryTransformPropertyTakesEffectAtOnce) {
+    // One node changed a property at a time, each box read at once, against a node made
+    // afresh with the same properties.
+    struct Props {
+        Vec2 pos, anchor{0.5f, 0.5f};
+        float sx = 1, sy = 1, rot = 0, skewX = 0, skewY = 0;
+        eng::Size size{40, 20};
+    };
+    auto apply = [](eng::Node* n, const Props& p) {
+        n->setPosition(p.pos);
+        n->setAnchorPoint(p.anchor);
+        n->setScale(p.sx, p.sy);
+        n->setRotation(p.rot);
+        n->setSkewX(p.skewX);
+        n->setSkewY(p.skewY);
+        n->setContentSize(p.size);
+    };
+    struct Step {
+        const char* what;
+        std::function<void(eng::Node*, Props*)> change;
+    } steps[] = {
+        {"position", [](eng::Node* n, Props* p) { n->setPosition(p->pos = Vec2(30, 40)); }},
+        {"x", [](eng::Node* n, Props* p) { n->setPositionX(p->pos.x = 35); }},
+        {"y", [](eng::Node* n, Props* p) { n->setPositionY(p->pos.y = 45); }},
+        {"scale", [](eng::Node* n, Props* p) { n->setScale(p->sx = p->sy = 2); }},
+        {"scale x", [](eng::Node* n, Props* p) { n->setScaleX(p->sx = 3); }},
+        {"scale y", [](eng::Node* n, Props* p) { n->setScaleY(p->sy = 0.5f); }},
+        {"rotation", [](eng::Node* n, Props* p) { n->setRotation(p->rot = 30); }},
+        {"skew x", [](eng::Node* n, Props* p) { n->setSkewX(p->skewX = 10); }},
+        {"skew y", [](eng::Node* n, Props* p) { n->setSkewY(p->skewY = 5); }},
+        {"anchor", [](eng::Node* n, Props* p) { n->setAnchorPoint(p->anchor = Vec2(0, 1)); }},
+        {"content size", [](eng::Node* n, Props* p) { n->setContentSize(p->size = eng::Size(10, 60)); }},
+        {"rotation back", [](eng::Node* n, Props* p) { n->setRotation(p->rot = 0); }},
+    };
+    eng::Node* n = eng::Node::create();
+    Props props;
+    apply(n, props);
+    for (const Step& st : steps) {
+        n->getBoundingBox();  // made before the change
+        st.change(n, &props);
+        eng::Node* fresh = eng::Node::create();
+        apply(fresh, props);
+        EXPECT_TRUE(sameRect(n->getBoundingBox(), fresh->getBoundingBox())) << st.what;
+        EXPECT_EQ(n->convertToWorldSpace(Vec2(3, 4)), fresh->convertToWorldSpace(Vec2(3, 4))) << st.what;
+    }
+}
+
 TEST_F(Geometry, LayerAnchorIsOnlyThePivot) {
     eng::Layer* l = eng::Layer::create();
     EXPECT_EQ(l->getContentSize(), eng::Size(768, 1024));

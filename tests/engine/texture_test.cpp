@@ -22,7 +22,7 @@ protected:
     // Draws `n` on its own and returns its vertices.
     std::vector<eng::Vertex> drawOne(eng::Node* n) {
         rec.calls.clear();
-        n->visit(rec, eng::Affine());
+        n->visit(rec);
         if (rec.calls.empty()) return {};
         EXPECT_EQ(rec.calls.size(), 1u);
         return rec.calls[0].v;
@@ -202,7 +202,7 @@ TEST_F(Textures, FlipTintOpacityAndVisibility) {
     s->addChild(back, -1);
     s->addChild(hidden, 2);
     rec.calls.clear();
-    s->visit(rec, eng::Affine());
+    s->visit(rec);
     ASSERT_EQ(rec.calls.size(), 3u);
     EXPECT_EQ(rec.calls[0].texture, back->getTexture());
     EXPECT_EQ(rec.calls[1].texture, s->getTexture());

@@ -32,8 +32,8 @@ public:
         n->autorelease();
         return n;
     }
-    void draw(eng::Renderer& renderer, const eng::Affine& world) override {
-        eng::Affine m = world.then(renderer.viewTransform());
+    void draw(eng::Renderer& renderer, const eng::Affine& toPixels) override {
+        const eng::Affine& m = toPixels;
         eng::Vec2 p[4] = {m.apply({rect_.minX(), rect_.minY()}), m.apply({rect_.maxX(), rect_.minY()}),
                           m.apply({rect_.maxX(), rect_.maxY()}), m.apply({rect_.minX(), rect_.maxY()})};
         eng::Vertex v[6];

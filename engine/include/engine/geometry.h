@@ -58,7 +58,16 @@ struct Color3B {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine then(const Affine& outer) const;  // outer ∘ this
+    Affine then(const Affine& o) const {  // o ∘ this
+        Affine r;
+        r.a = o.a * a + o.c * b;
+        r.b = o.b * a + o.d * b;
+        r.c = o.a * c + o.c * d;
+        r.d = o.b * c + o.d * d;
+        r.tx = o.a * tx + o.c * ty + o.tx;
+        r.ty = o.b * tx + o.d * ty + o.ty;
+        return r;
+    }
     float determinant() const { return a * d - b * c; }
     // False when the map is singular (a zero scale somewhere): no inverse exists.
     bool invert(Affine* out) const;

@@ -16,6 +16,7 @@ using TouchSet = std::vector<Touch>;
 
 class Layer : public Node {
 public:
+    Layer();
     static Layer* create();
     bool init() override;  // content size = window size, anchor (0.5, 0.5)
     const char* typeName() const override { return "layer"; }

@@ -40,6 +40,7 @@ private:
 
 class Menu : public Node {
 public:
+    Menu();
     // Default position: the window centre. Item positions are relative to the menu's origin.
     static Menu* create();
     bool init() override;

@@ -17,11 +17,11 @@
 
 #include "engine/geometry.h"
 #include "engine/ref.h"
+#include "engine/render.h"
 
 namespace eng {
 
 class Action;
-class Renderer;
 
 class Node : public Ref {
 public:
@@ -42,35 +42,38 @@ public:
     void removeFromParent();
     void removeAllChildren();
     Node* getParent() const { return parent_; }
-    const std::vector<Node*>& getChildren() const;  // sorted by (z, arrival)
+    const std::vector<Node*>& getChildren() const {  // sorted by (z, arrival)
+        if (childrenDirty_) sortChildren();
+        return children_;
+    }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;  // direct children only
     bool isAncestorOf(const Node* other) const;
 
     // --- properties ---
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPosition(Vec2 p) { position_ = p; localDirty_ = true; }
+    void setPosition(float x, float y) { position_ = {x, y}; localDirty_ = true; }
+    void setPositionX(float x) { position_.x = x; localDirty_ = true; }
+    void setPositionY(float y) { position_.y = y; localDirty_ = true; }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; localDirty_ = true; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; localDirty_ = true; }
+    void setScaleX(float s) { scaleX_ = s; localDirty_ = true; }
+    void setScaleY(float s) { scaleY_ = s; localDirty_ = true; }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setRotation(float deg) { rotation_ = deg; }
+    void setRotation(float deg) { rotation_ = deg; localDirty_ = true; }
     float getRotation() const { return rotation_; }
-    void setSkewX(float deg) { skewX_ = deg; }
-    void setSkewY(float deg) { skewY_ = deg; }
+    void setSkewX(float deg) { skewX_ = deg; localDirty_ = true; }
+    void setSkewY(float deg) { skewY_ = deg; localDirty_ = true; }
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; localDirty_ = true; }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { contentSize_ = s; localDirty_ = true; }
     Size getContentSize() const { return contentSize_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return zOrder_; }
@@ -92,7 +95,11 @@ public:
     // --- geometry ---
     // True for sprites, menu items and emitters: the anchor point sits at the position.
     virtual bool anchorAtPosition() const { return true; }
-    Affine nodeToParent() const;
+    // Made again only after a property it depends on changed.
+    const Affine& nodeToParent() const {
+        if (localDirty_) updateNodeToParent();
+        return local_;
+    }
     Affine nodeToWorld() const;
     // Axis-aligned box of the content rectangle through this node's transform, in the
     // parent's space. At scale 0 it is a zero-sized box at the point the content collapses
@@ -124,10 +131,13 @@ public:
     bool isScheduled(const std::string& key) const;
 
     // --- drawing ---
-    // Draws this node's own content with its world transform (no-op for plain nodes).
-    virtual void draw(Renderer& renderer, const Affine& world);
+    // Draws this node's own content; `toPixels` takes its node space to window pixels (its
+    // world transform, then the renderer's view). No-op for plain nodes.
+    virtual void draw(Renderer& renderer, const Affine& toPixels);
     // Draws the subtree: children with z < 0, own content, the rest.
-    void visit(Renderer& renderer, const Affine& parentWorld);
+    void visit(Renderer& renderer) { visit(renderer, renderer.viewTransform()); }
+    // The same, under a parent whose node space goes to window pixels by `parentToPixels`.
+    void visit(Renderer& renderer, const Affine& parentToPixels);
 
     // Whether this node is currently attached under the director's running scene (or a
     // scene in transition).
@@ -140,24 +150,35 @@ protected:
 private:
     friend class Director;
     friend class NodeAccess;
+    void sortChildren() const;
+    void updateNodeToParent() const;
+    void addTouchReceivers(int n);
+    // What a frame's drawing reads comes first, so a visit touches few cache lines.
+    bool visible_ = true;
+    mutable bool localDirty_ = true;  // a property changed since local_ was made
+    mutable bool childrenDirty_ = false;
+    bool flipX_ = false, flipY_ = false;
+    mutable std::vector<Node*> children_;
+    mutable Affine local_;  // the node-to-parent transform
+    int zOrder_ = 0;
+    int opacity_ = 255;
+    Color3B color_;
+    // What touches are dispatched to (layers and menus): whether this node is one, and how
+    // many there are in its subtree, itself included. Dispatch skips subtrees with none.
+    enum class TouchRole : uint8_t { None, Layer, Menu };
+    TouchRole touchRole_ = TouchRole::None;
+    int touchReceivers_ = 0;
+    Node* parent_ = nullptr;
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0, skewX_ = 0, skewY_ = 0;
     Vec2 anchor_{0.5f, 0.5f};
     Size contentSize_;
-    int zOrder_ = 0;
     unsigned arrival_ = 0;
     int tag_ = -1;
     std::string name_;
-    bool visible_ = true;
-    Color3B color_;
-    int opacity_ = 255;
-    bool flipX_ = false, flipY_ = false;
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
-    // sin and cos of the last rotation seen: a frame's transforms skip the trig for
-    // nodes whose angle hasn't changed.
+    // sin and cos of the last rotation seen: a moved node whose angle hasn't changed skips
+    // the trig.
     mutable float trigFor_ = 0, sin_ = 0, cos_ = 1;
 };
 

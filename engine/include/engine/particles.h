@@ -27,7 +27,7 @@ public:
     void setDuration(float d);
     const std::string& file() const;
     bool isValid() const;  // false when the description could not be read
-    void draw(Renderer& renderer, const Affine& world) override;
+    void draw(Renderer& renderer, const Affine& toPixels) override;
 
 protected:
     ParticleSystem();

@@ -26,6 +26,26 @@ public:
     virtual void beginFrame(Color3B clear) = 0;
     // Triangles (3 vertices each) with one texture (null: untextured) and blend mode.
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) = 0;
+    // Room for `count` vertices (a multiple of 3) drawn as drawTriangles would draw them,
+    // for the caller to fill before it next calls this renderer; null when the renderer
+    // takes vertices only through drawTriangles. A batching backend hands out the end of
+    // its batch, so each vertex is written once (engine/src/vertex_writer.h).
+    virtual Vertex* reserveTriangles(Texture* texture, int count, Blend blend) {
+        (void)texture;
+        (void)count;
+        (void)blend;
+        return nullptr;
+    }
+    // The same, first from the spare room the backend left after its last reservation:
+    // most draws of a frame continue the batch before, and take their room with no call.
+    Vertex* roomFor(Texture* texture, int count, Blend blend) {
+        if (texture == spare_.texture && blend == spare_.blend && spare_.end - spare_.next >= count) {
+            Vertex* v = spare_.next;
+            spare_.next += count;
+            return v;
+        }
+        return reserveTriangles(texture, count, blend);
+    }
     virtual void endFrame() = 0;  // present
     // Design points to window pixels for the current frame.
     virtual Affine viewTransform() const = 0;
@@ -38,6 +58,18 @@ public:
     virtual void invalidateStateCache() {}
     virtual void reloadDefaultShaders() {}
     virtual void initDrawPrimitives() {}
+
+protected:
+    // Set by a batching backend: [next, end) may be filled with vertices drawn with this
+    // texture and blend, `next` moving on; the backend reads it back before it touches its
+    // batch. Empty when it offers none.
+    struct Spare {
+        Vertex* next = nullptr;
+        Vertex* end = nullptr;
+        Texture* texture = nullptr;
+        Blend blend = Blend::Alpha;
+    };
+    Spare spare_;
 };
 
 // The GL reload path of a recreated surface, on the director's renderer (if any):

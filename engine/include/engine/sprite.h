@@ -25,13 +25,25 @@ public:
     void setTextureRect(const Rect& r);
     Rect getTextureRect() const { return texRect_; }
 
-    void draw(Renderer& renderer, const Affine& world) override;
+    void draw(Renderer& renderer, const Affine& toPixels) override;
 
 protected:
     Sprite() = default;
 
 private:
+    void updateQuad();
+    // What drawing reads first (see Node).
     RefPtr<Texture> texture_;
+    // The drawn quad in node space and its texture coordinates, made again when the image,
+    // its rectangle or a flip changes.
+    struct Quad {
+        float left = 0, right = 0, top = 0, bottom = 0;
+        float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        bool empty = true;
+        bool flipX = false, flipY = false;  // the flips it was made for
+    };
+    Quad quad_;
+    bool quadDirty_ = true;
     std::string file_;
     Rect texRect_;
 };

@@ -20,7 +20,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present)
     premultiplied_ = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    batch_.reserve(6 * 512);
     updateOutputSize();
     if (!software_ && info.name && std::strncmp(info.name, "opengl", 6) == 0)
         glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
@@ -56,15 +55,22 @@ void SdlRenderer::replay() {
     if (!recPending_) return;
     recPending_ = false;
     beginNow(recClear_);
-    for (const Recorded& c : recCalls_) drawNow(c.texture, recVerts_.data() + c.first, int(c.count), c.blend);
+    for (const Recorded& c : recCalls_) {
+        const Vertex* v = recVerts_.data() + c.first;
+        std::copy(v, v + c.count, room(c.texture, c.count, c.blend));
+    }
     flushBatch();
     batchTexture_ = nullptr;
     callsLastFrame_ = calls_;
 }
 
 void SdlRenderer::updateOutputSize() {
+    // SDL gives a render target's size while one is set: ask the window, which is what the
+    // output is; a renderer on a plain surface keeps the size it had when made.
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSizeInPixels(window, &w, &h);
+    else if (!SDL_GetRenderTarget(renderer_)) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) {
         outW_ = w;
         outH_ = h;
     }
@@ -86,6 +92,7 @@ bool SdlRenderer::ensureTarget() {
 }
 
 void SdlRenderer::beginFrame(Color3B clear) {
+    reclaimSpare();  // a recorded frame takes no room in the batch
     // The output size is what the window has now; a resize changes it between frames.
     updateOutputSize();
     updateView();
@@ -100,15 +107,16 @@ void SdlRenderer::beginFrame(Color3B clear) {
 }
 
 void SdlRenderer::beginNow(Color3B clear) {
-    SDL_SetRenderTarget(renderer_, nullptr);
     updateOutputSize();
-    if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
+    SDL_Texture* into = ensureTarget() ? target_ : nullptr;
+    if (SDL_GetRenderTarget(renderer_) != into) SDL_SetRenderTarget(renderer_, into);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);  // bars included: clearing ignores the clip
     // Whatever lies outside the design rectangle stays out of the letterbox's bars.
     bool whole = picture_.x == 0 && picture_.y == 0 && picture_.w == outW_ && picture_.h == outH_;
     SDL_RenderSetClipRect(renderer_, whole ? nullptr : &picture_);
+    reclaimSpare();
     batch_.clear();
     batchTexture_ = nullptr;
     calls_ = 0;
@@ -123,48 +131,47 @@ SDL_Texture* SdlRenderer::handleFor(Texture* texture) {
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) {
     if (count < 3 || !vertices) return;
     count -= count % 3;
-    if (!onDemand_ || !inFrame_) {
-        drawNow(texture, vertices, count, blend);
-        return;
-    }
-    if (!recCalls_.empty() && recCalls_.back().texture == texture && recCalls_.back().blend == blend) {
-        recCalls_.back().count += size_t(count);
-    } else {
-        if (texture) texture->retain();
-        recCalls_.push_back({texture, blend, recVerts_.size(), size_t(count)});
-    }
-    recVerts_.insert(recVerts_.end(), vertices, vertices + count);
+    std::copy(vertices, vertices + count, room(texture, size_t(count), blend));
 }
 
-void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count, Blend blend) {
+Vertex* SdlRenderer::reserveTriangles(Texture* texture, int count, Blend blend) {
+    if (count < 3 || count % 3) return nullptr;
+    return room(texture, size_t(count), blend);
+}
+
+Vertex* SdlRenderer::room(Texture* texture, size_t count, Blend blend) {
+    if (onDemand_ && inFrame_) {
+        if (!recCalls_.empty() && recCalls_.back().texture == texture && recCalls_.back().blend == blend) {
+            recCalls_.back().count += count;
+        } else {
+            if (texture) texture->retain();
+            recCalls_.push_back({texture, blend, recVerts_.size(), count});
+        }
+        return recVerts_.grow(count);
+    }
+    reclaimSpare();
     if (texture != batchTexture_ || blend != batchBlend_) {
         flushBatch();
         batchTexture_ = texture;
         batchBlend_ = blend;
     }
-    if (!software_) {
-        batch_.insert(batch_.end(), vertices, vertices + count);
-        return;
-    }
-    // The software renderer turns coordinates into integers: a triangle with a corner
-    // that is not a number or lies absurdly far away is dropped before it gets there.
-    // It also drops a whole triangle whose texture coordinates leave [0, 1], even by a
-    // rounding error: keep them inside.
-    constexpr float kFar = 1 << 24;  // pixels
-    auto sane = [](const Vertex& v) { return std::fabs(v.x) < kFar && std::fabs(v.y) < kFar; };  // NaN: false
-    for (int i = 0; i + 3 <= count; i += 3) {
-        const Vertex* t = vertices + i;
-        if (!sane(t[0]) || !sane(t[1]) || !sane(t[2])) continue;
-        for (int k = 0; k < 3; ++k) {
-            Vertex v = t[k];
-            if (!(v.u >= 0.f && v.u <= 1.f)) v.u = v.u > 1.f ? 1.f : 0.f;
-            if (!(v.v >= 0.f && v.v <= 1.f)) v.v = v.v > 1.f ? 1.f : 0.f;
-            batch_.push_back(v);
-        }
-    }
+    Vertex* v = batch_.grow(count);
+    offerSpare();
+    return v;
+}
+
+void SdlRenderer::offerSpare() {
+    spare_ = Spare{batch_.data() + batch_.size(), batch_.data() + batch_.capacity(), batchTexture_, batchBlend_};
+    batch_.setSize(batch_.capacity());  // reclaimSpare() says how much of it was used
+}
+
+void SdlRenderer::reclaimSpare() {
+    if (spare_.next) batch_.setSize(size_t(spare_.next - batch_.data()));
+    spare_ = Spare{};
 }
 
 void SdlRenderer::flushBatch() {
+    reclaimSpare();
     if (batch_.empty()) return;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     if (batchBlend_ == Blend::Additive) mode = SDL_BLENDMODE_ADD;
@@ -193,16 +200,31 @@ void SdlRenderer::flushBatch() {
     batch_.clear();
 }
 
-// SDL's software renderer has two faults with textured geometry that we steer around:
+// SDL's software renderer has four faults with textured geometry that we steer around:
 // - an axis-aligned quad becomes a blit, which cannot turn the image a quarter: such quads
 //   come out mirrored along the diagonal. Their triangles go one by one, which it
 //   rasterises correctly;
 // - a textured triangle covering a large part of the screen reads outside its texture
 //   (and can crash). Large triangles are cut into smaller ones, which look the same, and
-//   triangles wholly off the screen are dropped.
+//   triangles wholly off the screen are dropped;
+// - it turns coordinates into integers: a triangle with a corner that is not a number or
+//   lies absurdly far away is dropped before it gets there;
+// - it drops a whole triangle whose texture coordinates leave [0, 1], even by a rounding
+//   error: they are kept inside.
 void SdlRenderer::flushSoftware(SDL_Texture* tex) {
+    constexpr float kFar = 1 << 24;  // pixels
+    auto sane = [](const Vertex& v) { return std::fabs(v.x) < kFar && std::fabs(v.y) < kFar; };  // NaN: false
+    size_t n = 0;
+    for (size_t i = 0; i + 3 <= batch_.size(); i += 3) {
+        if (!sane(batch_[i]) || !sane(batch_[i + 1]) || !sane(batch_[i + 2])) continue;
+        for (size_t k = i; k < i + 3; ++k) {
+            Vertex& v = batch_[n++] = batch_[k];
+            if (!(v.u >= 0.f && v.u <= 1.f)) v.u = v.u > 1.f ? 1.f : 0.f;
+            if (!(v.v >= 0.f && v.v <= 1.f)) v.v = v.v > 1.f ? 1.f : 0.f;
+        }
+    }
     soft_.clear();
-    const size_t n = batch_.size();
+    soft_.reserve(n);
     for (size_t i = 0; i + 3 <= n;) {
         if (i % 6 == 0 && i + 6 <= n && quarterTurnedQuad(&batch_[i])) {
             submit(tex, soft_.data(), soft_.size());
@@ -215,18 +237,29 @@ void SdlRenderer::flushSoftware(SDL_Texture* tex) {
             i += 6;
             continue;
         }
-        split(batch_[i], batch_[i + 1], batch_[i + 2], 0, &soft_);
+        const Vertex* t = &batch_[i];
+        switch (fit(t[0], t[1], t[2])) {  // most triangles go as they are
+            case Fit::Off: break;
+            case Fit::Whole: soft_.insert(soft_.end(), t, t + 3); break;
+            case Fit::TooLarge: split(t[0], t[1], t[2], 0, &soft_); break;
+        }
         i += 3;
     }
     submit(tex, soft_.data(), soft_.size());
 }
 
-void SdlRenderer::split(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>* out) const {
+SdlRenderer::Fit SdlRenderer::fit(const Vertex& a, const Vertex& b, const Vertex& c) const {
     constexpr float kMaxArea = 256.f * 256.f;  // pixels of bounding box; the fault needs ~10x more
     float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
     float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
-    if (x1 < 0 || y1 < 0 || x0 > float(outW_) || y0 > float(outH_)) return;
-    if (!((x1 - x0) * (y1 - y0) > kMaxArea) || depth >= 7) {
+    if (x1 < 0 || y1 < 0 || x0 > float(outW_) || y0 > float(outH_)) return Fit::Off;
+    return (x1 - x0) * (y1 - y0) > kMaxArea ? Fit::TooLarge : Fit::Whole;
+}
+
+void SdlRenderer::split(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>* out) const {
+    const Fit f = fit(a, b, c);
+    if (f == Fit::Off) return;
+    if (f == Fit::Whole || depth >= 7) {
         out->push_back(a);
         out->push_back(b);
         out->push_back(c);
@@ -255,6 +288,10 @@ void SdlRenderer::submit(SDL_Texture* tex, const Vertex* v, size_t count) {
 bool SdlRenderer::quarterTurnedQuad(const Vertex* v) {
     // Six vertices on the corners of one axis-aligned rectangle, where moving along x on
     // screen changes v (or moving along y changes u): the image is turned by 90 or 270.
+    // Three different x (or y) in the first triangle: not on such a rectangle.
+    if ((v[0].x != v[1].x && v[1].x != v[2].x && v[0].x != v[2].x) ||
+        (v[0].y != v[1].y && v[1].y != v[2].y && v[0].y != v[2].y))
+        return false;
     float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
     for (int i = 1; i < 6; ++i) {
         x0 = std::min(x0, v[i].x);
@@ -395,6 +432,7 @@ void SdlRenderer::targetsReset() {
 }
 
 void SdlRenderer::deviceReset() {
+    reclaimSpare();
     batch_.clear();
     batchTexture_ = nullptr;
     targetsReset();

@@ -10,6 +10,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
 
     void beginFrame(Color3B clear) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) override;
+    Vertex* reserveTriangles(Texture* texture, int count, Blend blend) override;
     void endFrame() override;
     Affine viewTransform() const override;
     void uploadTexture(Texture* texture) override;
@@ -56,14 +58,40 @@ private:
         Blend blend;
         size_t first, count;
     };
+    // Vertices appended without being cleared first; grows, never shrinks.
+    class Vertices {
+    public:
+        Vertex* grow(size_t n) {
+            if (size_ + n > store_.size()) store_.resize(std::max(store_.size() * 2, size_ + n));
+            size_ += n;
+            return store_.data() + size_ - n;
+        }
+        void clear() { size_ = 0; }
+        bool empty() const { return size_ == 0; }
+        size_t size() const { return size_; }
+        void setSize(size_t n) { size_ = n; }
+        size_t capacity() const { return store_.size(); }
+        Vertex* data() { return store_.data(); }
+        Vertex& operator[](size_t i) { return store_[i]; }
+
+    private:
+        std::vector<Vertex> store_;
+        size_t size_ = 0;
+    };
+    // Room for `count` vertices in the batch (or in the recorded frame).
+    Vertex* room(Texture* texture, size_t count, Blend blend);
+    // The batch's free end, offered as the spare room (see Renderer), and taken back.
+    void offerSpare();
+    void reclaimSpare();
     void beginNow(Color3B clear);
-    void drawNow(Texture* texture, const Vertex* vertices, int count, Blend blend);
     void endNow();
     void replay();
     void dropRecording();
     void flushBatch();
     void submit(SDL_Texture* tex, const Vertex* v, size_t count);
     void flushSoftware(SDL_Texture* tex);
+    enum class Fit { Off, Whole, TooLarge };  // a triangle on the software renderer's screen
+    Fit fit(const Vertex& a, const Vertex& b, const Vertex& c) const;
     void split(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<Vertex>* out) const;
     static bool quarterTurnedQuad(const Vertex* v);
     void updateOutputSize();
@@ -85,13 +113,13 @@ private:
     bool premultipliedOk_ = true;
     SDL_BlendMode premultiplied_;
 
-    std::vector<Vertex> batch_;
+    Vertices batch_;
     std::vector<Vertex> soft_;  // the batch as the software renderer gets it
     Texture* batchTexture_ = nullptr;
     Blend batchBlend_ = Blend::Alpha;
     int calls_ = 0, callsLastFrame_ = 0;
     bool onDemand_ = false;
-    std::vector<Vertex> recVerts_;
+    Vertices recVerts_;
     std::vector<Recorded> recCalls_;
     Color3B recClear_;
     bool recPending_ = false;  // recorded and not yet drawn
