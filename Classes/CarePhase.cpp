@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kTick = "Right-butten (2).png";
 constexpr const char* kStoreProgress = "Completlevel";
+constexpr const char* kHeartBurst = "heartparticle.plist";
+constexpr const char* kStarBurst = "tool6.plist";
+constexpr const char* kCompletion = "screen_Complete.plist";
 
 const float kTickY[5] = {260, 120, -10, -150, -290};
 constexpr int kHomePulseTag = 0x40E;
@@ -83,6 +86,8 @@ bool CarePhase::init() {
     setBackKeyEnabled(true);
     demoClass::KelPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen(def.screen_name);
+    // The emitters the frame makes later (heart and star bursts, completion), read now.
+    ParticleSystem::preload({kHeartBurst, kStarBurst, kCompletion});
 
     win_size = Director::get().getWinSize();
     setTouchEnabled(true);
@@ -511,7 +516,7 @@ void CarePhase::completionStep(float shareScale) {
     playGated("particle 2.mp3");
     // A completion that runs again keeps the star field already running.
     if (!complete_emitter) {
-        complete_emitter = ParticleSystem::create("screen_Complete.plist");
+        complete_emitter = ParticleSystem::create(kCompletion);
         complete_emitter->setName("complete_emitter");
         addChild(complete_emitter);
     }
@@ -654,10 +659,10 @@ void CarePhase::dropSpentBursts(const char* name) {
 
 void CarePhase::heartBurst(Vec2 p) {
     playGated("particle 2.mp3");
-    heart_emitter = burst("heartparticle.plist", "heart_emitter", p, 1000);
+    heart_emitter = burst(kHeartBurst, "heart_emitter", p, 1000);
 }
 
-void CarePhase::starBurst(Vec2 p, int z) { star_emitter = burst("tool6.plist", "star_emitter", p, z); }
+void CarePhase::starBurst(Vec2 p, int z) { star_emitter = burst(kStarBurst, "star_emitter", p, z); }
 
 ParticleSystem* CarePhase::burst(const char* file, const char* name, Vec2 p, int z) {
     dropSpentBursts(name);

@@ -75,6 +75,10 @@ const std::vector<int>& closeAndOpen() {
 
 const std::vector<int> kTiredLids = {6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5};
 
+// Every eyelid and mouth frame the expressions below show.
+const std::vector<int> kLidFramesShown = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15};
+const std::vector<int> kMouthFramesShown = {5, 6, 7, 8, 9, 10, 14, 15, 16, 17};
+
 template <class P>
 void scheduleNormal(P& p, float after) {
     p.scheduleOnce(kNormalKey, after, [&p] { p.NormalExpression(); });
@@ -277,6 +281,10 @@ bool build(P& p) {
         if (part.rest) p.*part.rest = s->getPosition();
         parents[static_cast<int>(part.parent)]->addChild(s, part.z);
     }
+    // Decoded with the puppet, not on the frame an expression first shows them.
+    for (const char* series : {k.left_lid_frames, k.right_lid_frames})
+        TextureCache::get().preload(frameFiles(series, kLidFramesShown));
+    TextureCache::get().preload(frameFiles(k.mouth_frames, kMouthFramesShown));
     if constexpr (!kBaby<P>) p.Character_Breathing();
     return true;
 }

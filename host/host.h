@@ -69,6 +69,8 @@ public:
     bool run(const Command& c, std::string* error);
     bool step();  // one frame
     bool closed() const { return closed_; }
+    // What one frame is: the platform's step, unless a benchmark puts its clock around it.
+    void setFrame(std::function<bool()> frame) { frame_ = std::move(frame); }
 
 private:
     void touch(int phase, double x, double y);
@@ -77,6 +79,7 @@ private:
     const Options& options_;
     std::string source_;
     bool closed_ = false;
+    std::function<bool()> frame_;
 };
 
 // Frames for a duration: whole frames, rounded up (0 s: none).

@@ -128,7 +128,7 @@ bool Runner::resolveScreenshot(const Command& c, std::string* path, std::string*
 
 bool Runner::step() {
     if (closed_) return false;
-    if (!platform_.step()) closed_ = true;
+    if (!(frame_ ? frame_() : platform_.step())) closed_ = true;
     return !closed_;
 }
 

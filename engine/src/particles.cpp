@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "engine/assets.h"
@@ -323,37 +324,84 @@ ParticleSystem::~ParticleSystem() {
     delete impl_;
 }
 
+namespace {
+
+// A description as read from its file, and the image its emitters draw.
+struct Description {
+    Params p;
+    std::string image;  // the name to ask the texture cache for; empty: none
+};
+
+// Every description read so far from the current asset source, by name: a file is
+// parsed once, however many emitters are made from it. Failures are not kept: each
+// emitter made from a bad file says so.
+struct Descriptions {
+    std::map<std::string, std::shared_ptr<const Description>> byName;
+    unsigned generation = ~0u;  // the asset source they were read from
+};
+Descriptions& descriptions() {
+    static auto* d = new Descriptions();
+    return *d;
+}
+
+std::shared_ptr<const Description> describe(const std::string& plistFile, std::string* why) {
+    Descriptions& all = descriptions();
+    if (all.generation != assets::generation()) {
+        all.byName.clear();
+        all.generation = assets::generation();
+    }
+    if (auto it = all.byName.find(plistFile); it != all.byName.end()) return it->second;
+    std::vector<unsigned char> bytes;
+    Dict dict;
+    auto d = std::make_shared<Description>();
+    if (!assets::read(plistFile, &bytes, why) || !parsePlist(bytes, &dict, why) || !readParams(dict, &d->p, why))
+        return nullptr;
+    d->image = d->p.texture;
+    if (!d->image.empty()) {
+        // A texture beside the description wins over one of the same name at the top.
+        size_t slash = plistFile.rfind('/');
+        if (slash != std::string::npos && d->image.find('/') == std::string::npos) {
+            std::string beside = plistFile.substr(0, slash + 1) + d->image;
+            if (assets::exists(beside)) d->image = beside;
+        }
+    }
+    all.byName.emplace(plistFile, d);
+    return d;
+}
+
+}  // namespace
+
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* ps = new ParticleSystem();
     ps->init();
     ps->autorelease();
     Impl& im = *ps->impl_;
     im.file = plistFile;
-    std::vector<unsigned char> bytes;
-    Dict dict;
     std::string why;
-    if (assets::read(plistFile, &bytes, &why) && parsePlist(bytes, &dict, &why) && readParams(dict, &im.p, &why))
-        im.valid = true;
-    if (!im.valid) {
+    std::shared_ptr<const Description> d = describe(plistFile, &why);
+    if (!d) {
         logWarning("particles: cannot read '%s' (%s); the emitter emits nothing", plistFile.c_str(), why.c_str());
         return ps;
     }
+    im.valid = true;
+    im.p = d->p;
     im.duration = im.p.duration < 0 ? -1.f : im.p.duration;
     im.blend = blendOf(im.p.blendSrc, im.p.blendDst);
     im.active = true;
     ps->setPosition(im.p.source);
-    if (!im.p.texture.empty()) {
-        // A texture beside the description wins over one of the same name at the top.
-        std::string name = im.p.texture;
-        size_t slash = plistFile.rfind('/');
-        if (slash != std::string::npos && name.find('/') == std::string::npos) {
-            std::string beside = plistFile.substr(0, slash + 1) + name;
-            if (assets::exists(beside)) name = beside;
-        }
-        im.texture = RefPtr<Texture>(TextureCache::get().addImage(name));
-    }
+    if (!d->image.empty()) im.texture = RefPtr<Texture>(TextureCache::get().addImage(d->image));
     return ps;
 }
+
+void ParticleSystem::preload(const std::vector<std::string>& plistFiles) {
+    for (const std::string& f : plistFiles) {
+        std::string why;
+        if (std::shared_ptr<const Description> d = describe(f, &why); d && !d->image.empty())
+            TextureCache::get().addImage(d->image);
+    }
+}
+
+void ParticleSystem::forgetDescriptions() { descriptions().byName.clear(); }
 
 void ParticleSystem::stopSystem() { impl_->active = false; }
 

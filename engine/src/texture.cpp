@@ -173,6 +173,10 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int* w, int* 
     return true;
 }
 
+void TextureCache::preload(const std::vector<std::string>& files) {
+    for (const std::string& f : files) addImage(f);
+}
+
 void TextureCache::purge() { entries_.clear(); }
 
 bool TextureCache::contains(const std::string& file) const { return entries_.count(file) != 0; }

@@ -235,6 +235,7 @@ TEST_F(Animations, SwapsImagesThroughTheCacheAndKeepsTheLastFrame) {
     eng::Sprite* s = eng::Sprite::create("a.png");
     scene->addChild(s);
     s->runAction(eng::Animate::create(eng::Animation::create({"a.png", "b.png", "c.png"}, 0.1f, 2)));
+    EXPECT_EQ(eng::TextureCache::get().loadCount() - loads, 3) << "the frames are decoded before they show";
     std::vector<std::string> seen;
     for (int i = 0; i < 45; ++i) {
         step();
@@ -244,7 +245,7 @@ TEST_F(Animations, SwapsImagesThroughTheCacheAndKeepsTheLastFrame) {
     EXPECT_EQ(s->getFile(), "c.png");
     EXPECT_EQ(s->getContentSize(), eng::Size(30, 14)) << "content size follows the shown image";
     EXPECT_EQ(s->getNumberOfRunningActions(), 0);
-    EXPECT_EQ(eng::TextureCache::get().loadCount() - loads, 3) << "each file decoded once";
+    EXPECT_EQ(eng::TextureCache::get().loadCount() - loads, 3) << "each file decoded once, when the animation was made";
 
     s->runAction(eng::Animate::create(eng::Animation::create({"b.png", "a.png"}, 0.05f, eng::Animation::kForever)));
     step(60);

@@ -21,6 +21,36 @@ protected:
     RecordingRenderer rec;
 };
 
+TEST_F(Particles, ADescriptionIsReadOnceAndPreloadingReadsItAndItsImageAhead) {
+    png("dot.png", 4, 4);
+    const std::string f = plist("once.plist", R"({"maxParticles": 3, "particleLifespan": 1.0,
+        "textureFileName": "dot.png"})");
+    eng::TextureCache& cache = eng::TextureCache::get();
+    const int loads = cache.loadCount();
+    eng::ParticleSystem::preload({f, "nowhere.plist"});
+    EXPECT_EQ(cache.loadCount() - loads, 1) << "the image is decoded with its description";
+    EXPECT_EQ(countLog("nowhere"), 0) << "a description that cannot be read is reported by its emitters";
+
+    plist("once.plist", R"({"maxParticles": 7, "particleLifespan": 1.0, "textureFileName": "dot.png"})");
+    eng::Scene* scene = runScene();
+    auto most = [](eng::ParticleSystem* ps) {  // the most particles alive at once over 2 s
+        int n = 0;
+        for (int i = 0; i < 120; ++i, step()) n = std::max(n, ps->particleCount());
+        return n;
+    };
+    eng::ParticleSystem* early = eng::ParticleSystem::create(f);
+    scene->addChild(early);
+    EXPECT_EQ(cache.loadCount() - loads, 1) << "nothing decoded when the emitter is made";
+    EXPECT_EQ(most(early), 3) << "the file as first read, not as changed since";
+
+    eng::ParticleSystem::forgetDescriptions();
+    eng::ParticleSystem* late = eng::ParticleSystem::create(f);
+    scene->addChild(late);
+    EXPECT_EQ(most(late), 7) << "read again once forgotten";
+    EXPECT_FALSE(eng::ParticleSystem::create("nowhere.plist")->isValid());
+    EXPECT_EQ(countLog("nowhere"), 1);
+}
+
 TEST_F(Particles, GravityModeFromPlistlib) {
     png("spark.png", 8, 8);
     std::string f = plist("burst.plist", R"({

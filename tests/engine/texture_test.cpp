@@ -62,6 +62,21 @@ TEST_F(Textures, CacheSharesThenPurgeDropsEntriesButNotLiveTextures) {
     EXPECT_GE(eng::gpu::reloadCount(), 1);
 }
 
+TEST_F(Textures, PreloadDecodesWhatIsNotCachedYetOnce) {
+    png("p1.png", 4, 4);
+    png("p2.png", 4, 4);
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.addImage("p1.png");
+    const int loads = cache.loadCount();
+    cache.preload({"p1.png", "p2.png", "p2.png", "gone.png"});
+    EXPECT_EQ(cache.loadCount() - loads, 1) << "p2 decoded, p1 already cached";
+    EXPECT_TRUE(cache.contains("p2.png"));
+    EXPECT_TRUE(cache.addImage("gone.png")->isPlaceholder());
+    EXPECT_EQ(countLog("gone.png"), 1) << "a missing file is reported once, when preloaded";
+    cache.addImage("p2.png");
+    EXPECT_EQ(cache.loadCount() - loads, 1);
+}
+
 TEST_F(Textures, MissingOrUndecodableImageIsACheckerWithOneLogLine) {
     file("broken.png", "this is not a png");
     for (const char* name : {"nowhere.png", "broken.png"}) {

@@ -1,4 +1,6 @@
 // Frame animations: image files with a delay per frame, played once, N times or forever.
+// The frames are decoded when the animation is made (TextureCache::preload), not on the
+// frame that first shows each one.
 #pragma once
 #include <string>
 #include <vector>

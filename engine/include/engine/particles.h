@@ -3,13 +3,14 @@
 // Gravity (emitterType 0) and radial (1) modes. An emitter starts at the description's
 // source position until placed. With a finite duration it stops emitting, lets its live
 // particles finish, and stays in the tree. A missing or malformed description gives an
-// emitter that emits nothing, and a log line.
+// emitter that emits nothing, and a log line. A description file is read once.
 //
 // Limits, far above what any real effect needs: a description is a regular file of at
 // most 1 MiB; an emitter holds at most 2000 particles and emits at most 1000 a second
 // (asking for more gets these).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 
@@ -18,6 +19,11 @@ namespace eng {
 class ParticleSystem : public Node {
 public:
     static ParticleSystem* create(const std::string& plistFile);
+    // Reads the descriptions (each file is read once, whatever reads it first) and loads
+    // their images now, so the emitters a scene makes later cost its frames neither.
+    static void preload(const std::vector<std::string>& plistFiles);
+    // Forgets every description read, so the next emitter reads its file again.
+    static void forgetDescriptions();
     const char* typeName() const override { return "emitter"; }
     void stopSystem();   // stop emitting; live particles finish
     void resetSystem();  // start emitting again from time 0

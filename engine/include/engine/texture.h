@@ -54,6 +54,9 @@ public:
     static TextureCache& get();
     // Loads the asset of that name on first request.
     Texture* addImage(const std::string& file);
+    // Loads now those of the files not in the cache yet: what a scene shows later then
+    // costs none of its frames a decode. A missing file gets its checker (and log line) now.
+    void preload(const std::vector<std::string>& files);
     void purge();                // drop every entry (textures held by sprites live on)
     int loadCount() const { return loads_; }  // decodes so far, for tests
     bool contains(const std::string& file) const;

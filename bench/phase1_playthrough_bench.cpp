@@ -1,0 +1,155 @@
+// Frame spikes: the phase 1 playthrough (tests/scripts/phase1_playthrough.txt) played
+// from a cold start, each frame timed (update and submission, see bench_support.h).
+// Reported over the frames of phase 1 and its two magnifiers: the median frame, the worst
+// one and their ratio (the goal: at most 2). The frames that make or switch scenes are
+// left out: a new screen is built in the frame before it shows and the old one released
+// in the frame it goes.
+//
+// Each iteration starts the game afresh with nothing decoded or read, as a launch does;
+// its time is the sum of its frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppShell.h"
+#include "bench_support.h"
+#include "engine/engine.h"
+#include "host.h"
+#include "native_entry.h"
+
+namespace {
+
+bool inPhase1(const std::string& screen) {
+    return screen == "level_1" || screen == "zoom_view1" || screen == "zoom_view2";
+}
+
+std::vector<host::Command> playthrough() {
+    const std::string path = std::string(MIVOLUNE_SOURCE_DIR) + "/tests/scripts/phase1_playthrough.txt";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<host::Command> script;
+    std::string error;
+    if (!host::parseScript(text.str(), path, &script, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    return script;
+}
+
+// The store in memory where there is some: a flush waits for the disk to sync, and that
+// is no frame's work for the engine or the game.
+std::string storePath() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm/mivolune_playthrough_bench_store";
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/mivolune_playthrough_bench_store";
+}
+
+// The game as a launch finds it: fresh globals, store and audio trace, nothing decoded or
+// read.
+void launch(eng::sdl::Platform* p) {
+    eng::Director& d = eng::Director::get();
+    d.reset();
+    eng::TextureCache::get().purge();
+    eng::ParticleSystem::forgetDescriptions();
+    eng::drainReleasePool();
+    resetGlobalState();
+    eng::Audio::get().reset();
+    const std::string store = storePath();
+    std::remove(store.c_str());
+    eng::Store::get().open(store);
+    eng::assets::setFolder(bench::gameAssets());
+    eng::clearLog();
+    eng::clearBridgeTrace();
+    eng::seedRandom(1);
+    if (eng::Application* app = eng::Application::instance()) app->didFinishLaunching();
+    else mivolune_surface_created(p->width(), p->height());
+}
+
+struct Frame {
+    double seconds;
+    std::string screen;  // the running screen after the frame
+    int decodes;         // images decoded during it
+};
+
+void BM_Phase1PlaythroughFrames(benchmark::State& state) {
+    eng::sdl::Platform* p = bench::platform(state.range(0) != 0);
+    SDL_Renderer* r = bench::nativeRenderer(p);
+    const std::vector<host::Command> script = playthrough();
+    host::Options options;
+    options.headless = true;
+    std::vector<std::vector<Frame>> plays;
+    for (auto _ : state) {
+        launch(p);
+        std::vector<Frame>& frames = plays.emplace_back();
+        host::Runner runner(*p, options, "phase1_playthrough");
+        runner.setFrame([&] {
+            const bench::Clock::time_point t0 = bench::Clock::now();
+            const int decoded = eng::TextureCache::get().loadCount();
+            const bool open = p->step();
+            frames.push_back({bench::secondsSince(t0), host::sceneName(), eng::TextureCache::get().loadCount() - decoded});
+            bench::finishDrawing(r);
+            return open;
+        });
+        std::string error;
+        for (const host::Command& c : script) {
+            if (c.op == host::Command::Screenshot || c.op == host::Command::Dump) continue;
+            if (!runner.run(c, &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+        double played = 0;
+        for (const Frame& f : frames) played += f.seconds;
+        state.SetIterationTime(played);
+    }
+
+    // Every play is the same frames (a fixed script and seed): each frame's time is its
+    // fastest over the plays, so a frame the machine interrupted once does not count as a
+    // spike, and one that does more work in every play does.
+    std::vector<Frame> frames = plays.front();
+    for (const std::vector<Frame>& play : plays) {
+        if (play.size() != frames.size()) {
+            state.SkipWithError("the plays differ");
+            return;
+        }
+        for (size_t i = 0; i < play.size(); ++i) frames[i].seconds = std::min(frames[i].seconds, play[i].seconds);
+    }
+    std::vector<double> phase1;
+    size_t worst = 0;
+    int decodes = 0;
+    for (size_t i = 1; i + 1 < frames.size(); ++i) {
+        const bool switching = frames[i].screen != frames[i - 1].screen || frames[i + 1].screen != frames[i].screen;
+        if (!inPhase1(frames[i].screen) || switching) continue;
+        phase1.push_back(frames[i].seconds);
+        decodes += frames[i].decodes;
+        if (!worst || frames[i].seconds > frames[worst].seconds) worst = i;
+    }
+    if (phase1.empty()) {
+        state.SkipWithError("no phase 1 frames");
+        return;
+    }
+    std::nth_element(phase1.begin(), phase1.begin() + long(phase1.size() / 2), phase1.end());
+    const double median = phase1[phase1.size() / 2];
+    state.counters["phase1_frames"] = double(phase1.size());
+    state.counters["median_us"] = median * 1e6;
+    state.counters["worst_us"] = frames[worst].seconds * 1e6;
+    state.counters["worst_over_median"] = frames[worst].seconds / median;
+    state.counters["decodes"] = decodes;  // images decoded in those frames
+    state.SetLabel("worst: frame " + std::to_string(worst) + " of " + std::to_string(frames.size()) + ", " +
+                   frames[worst].screen);
+    eng::Director::get().reset();
+    eng::drainReleasePool();
+}
+BENCHMARK(BM_Phase1PlaythroughFrames)
+    ->ArgName("software")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
