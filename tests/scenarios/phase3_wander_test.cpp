@@ -106,8 +106,9 @@ TEST_P(Phase3Wander, RandomPlayInsideTheDeliveryEndsCleanly) {
         entries += c.value("call", "") == "sendScreen" && c.value("arg", "") == "Mivolune_level_3";
     const long visits = 1 + (events - 1) / kEventsPerVisit;
     EXPECT_GE(entries, 1) << "the wander never got into phase 3";
-    if (events <= 10 * kEventsPerVisit)  // the bridge trace keeps the recent past only
+    if (events <= 10 * kEventsPerVisit) {  // the bridge trace keeps the recent past only
         EXPECT_GE(entries, (visits + 1) / 2) << "phase 2's hand-over failed on most of " << visits << " visits";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Phase3Wander, ::testing::Range(1u, 1u + MIVOLUNE_WANDER_SEEDS),
