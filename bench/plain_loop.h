@@ -11,6 +11,7 @@
 
 #include "engine/geometry.h"
 #include "engine/platform.h"
+#include "vertex_writer.h"
 
 namespace plain {
 
@@ -52,12 +53,7 @@ inline void writeQuad(Vertex* v, float cx, float cy, float exX, float exY, float
                       float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
     const Vertex bl{cx, cy, u0, v1, col}, br{cx + exX, cy + exY, u1, v1, col};
     const Vertex tl{cx + eyX, cy + eyY, u0, v0, col}, tr{cx + exX + eyX, cy + exY + eyY, u1, v0, col};
-    v[0] = tl;
-    v[1] = bl;
-    v[2] = tr;
-    v[3] = tr;
-    v[4] = bl;
-    v[5] = br;
+    eng::detail::writeQuad(v, tl, tr, bl, br);
 }
 
 // A gravity-mode particle description: the keys particle editors write.

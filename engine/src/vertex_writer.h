@@ -7,8 +7,10 @@
 
 namespace eng::detail {
 
-// A quad as two triangles, (tl, bl, tr) and (tr, bl, br): six vertices at `v`.
-inline void writeQuad(Vertex* v, const Vertex& tl, const Vertex& tr, const Vertex& bl, const Vertex& br) {
+// A quad as two triangles, (tl, bl, tr) and (tr, bl, br): six vertices at `v` (of any
+// vertex type; the benchmarks' plain loop writes its own the same way).
+template <class V>
+void writeQuad(V* v, const V& tl, const V& tr, const V& bl, const V& br) {
     v[0] = tl;
     v[1] = bl;
     v[2] = tr;
