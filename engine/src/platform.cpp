@@ -41,7 +41,7 @@ std::string vformat(const char* fmt, va_list ap) {
 void emit(LogLevel level, const char* tag, std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     LogState& st = logState();
-    appendBounded(st.lines, std::move(line));
+    appendBounded(st.lines, std::move(line), kKeptLogLines);
     const std::string& kept = st.lines.back();
     if (st.sink) {
         st.sink(level, tag, kept);

@@ -29,12 +29,13 @@ std::set<std::string>& reportedFiles() {
 constexpr int kCheckerSize = 64;  // px
 constexpr int kCheckerCell = 8;   // px
 
-std::vector<unsigned char> checkerPixels() {
-    std::vector<unsigned char> px(size_t(kCheckerSize) * kCheckerSize * 4);
-    for (int y = 0; y < kCheckerSize; ++y) {
-        for (int x = 0; x < kCheckerSize; ++x) {
+// The magenta-and-white checker, w x h pixels.
+std::vector<unsigned char> checkerPixels(int w = kCheckerSize, int h = kCheckerSize) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             bool magenta = ((x / kCheckerCell) + (y / kCheckerCell)) % 2 == 0;
-            unsigned char* p = &px[(size_t(y) * kCheckerSize + x) * 4];
+            unsigned char* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
             p[0] = 255;
             p[1] = magenta ? 0 : 255;
             p[2] = 255;
@@ -49,20 +50,47 @@ void upload(Texture* t) {
 }
 }  // namespace
 
-Texture* TextureBackend::createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
-                                 bool placeholder, float scale) {
+Texture* TextureBackend::make(const std::string& file, int w, int h, bool placeholder, float scale) {
     Texture* t = new Texture();
     t->file_ = file;
     t->width_ = w > 0 ? w : 0;
     t->height_ = h > 0 ? h : 0;
     t->scale_ = scale > 0 && std::isfinite(scale) ? scale : 1.f;
     t->placeholder_ = placeholder;
-    size_t n = size_t(t->width_) * size_t(t->height_) * 4;
-    if (rgba && n) t->pixels_.assign(rgba, rgba + n);
-    else t->pixels_.assign(n, 0);
     liveTextures().push_back(t);
     t->autorelease();
     return t;
+}
+
+Texture* TextureBackend::createFromRGBA(const std::string& file, int w, int h, const unsigned char* rgba,
+                                 bool placeholder, float scale) {
+    Texture* t = make(file, w, h, placeholder, scale);
+    size_t n = size_t(t->width_) * size_t(t->height_) * 4;
+    if (rgba && n) t->pixels_.assign(rgba, rgba + n);
+    else t->pixels_.assign(n, 0);
+    return t;
+}
+
+Texture* TextureBackend::createFromAsset(const std::string& file, int w, int h, std::vector<unsigned char>&& rgba,
+                                         float scale) {
+    Texture* t = make(file, w, h, false, scale);
+    t->pixels_ = std::move(rgba);
+    t->pixels_.resize(size_t(t->width_) * size_t(t->height_) * 4);
+    t->fromAsset_ = true;
+    return t;
+}
+
+const std::vector<unsigned char>& TextureBackend::pixels(Texture& t) {
+    if (!t.pixels_.empty() || t.width_ <= 0 || t.height_ <= 0) return t.pixels_;
+    if (!TextureCache::get().decodeAgain(t, &t.pixels_)) {
+        t.pixels_ = checkerPixels(t.width_, t.height_);  // at its size: its sprites keep their geometry
+        t.fromAsset_ = false;                             // and it stays
+    }
+    return t.pixels_;
+}
+
+void TextureBackend::dropPixels(Texture& t) {
+    if (t.fromAsset_) std::vector<unsigned char>().swap(t.pixels_);
 }
 
 Texture::~Texture() {
@@ -133,7 +161,7 @@ Texture* TextureCache::addImage(const std::string& file) {
 
     Texture* t;
     if (ok) {
-        t = TextureBackend::createFromRGBA(file, w, h, px.data(), false, contentScaleOf(file));
+        t = TextureBackend::createFromAsset(file, w, h, std::move(px), contentScaleOf(file));
     } else {
         if (reportedFiles().insert(file).second)
             logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(),
@@ -171,6 +199,21 @@ bool TextureCache::decode(const std::vector<unsigned char>& bytes, int* w, int* 
         return false;
     }
     return true;
+}
+
+bool TextureCache::decodeAgain(const Texture& t, std::vector<unsigned char>* px) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (assets::read(t.file(), &bytes, &why) && decode(bytes, &w, &h, px, &why) && w == t.pixelWidth() &&
+        h == t.pixelHeight()) {
+        px->resize(size_t(w) * size_t(h) * 4);
+        return true;
+    }
+    if (why.empty()) why = "it changed size";
+    if (reportedFiles().insert(t.file()).second)
+        logWarning("texture: cannot decode '%s' again (%s); showing a checker instead", t.file().c_str(), why.c_str());
+    return false;
 }
 
 void TextureCache::preload(const std::vector<std::string>& files) {

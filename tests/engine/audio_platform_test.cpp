@@ -204,9 +204,11 @@ TEST(Platform, HistoriesKeepTheRecentPastOnLongRuns) {
         eng::Audio::get().setEffectsVolume(float(i % 2));
     }
     eng::setLogSink(nullptr);
-    for (size_t kept : {eng::logLines().size(), eng::bridgeTrace().size(), eng::Audio::get().trace().size()}) {
-        EXPECT_GE(kept, 50000u);
-        EXPECT_LE(kept, 100000u);
+    EXPECT_GE(eng::logLines().size(), 50000u);
+    EXPECT_LE(eng::logLines().size(), 100000u);
+    for (size_t kept : {eng::bridgeTrace().size(), eng::Audio::get().trace().size()}) {
+        EXPECT_GE(kept, 10000u) << "the audio and bridge traces keep fewer: a session makes fewer";
+        EXPECT_LE(kept, 20000u);
     }
     EXPECT_EQ(eng::bridgeTrace().back().arg, std::to_string(n - 1));
     eng::clearLog();

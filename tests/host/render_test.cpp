@@ -15,6 +15,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the AddressSani
 #include "engine/sdl_platform.h"
 #include "host_helpers.h"
 #include "sdl/sdl_renderer.h"
+#include "texture_backend.h"
 
 using namespace hosttest;
 
@@ -291,6 +292,37 @@ TEST_P(SdlRenderers, SurfaceResetsReloadEverything) {
         EXPECT_TRUE(near(s.at(112, 144), kWhite)) << "event " << type << ": " << str(s.at(112, 144));
     }
     eng::notifications::removeObserver(observer);
+}
+
+// An image's decoded pixels are held once, by the renderer: the texture lets its own copy
+// go after the upload, and a surface loss decodes the asset again; an asset gone by then
+// shows the checker at the image's size, logged once.
+TEST_P(SdlRenderers, DecodedPixelsLeaveOnceUploadedAndComeBackFromTheAsset) {
+    open(GetParam());
+    ASSERT_TRUE(writeQuadrantPNG(dir_ / "quad.png", 64, 64, kRed, kGreen, kBlue, kWhite));
+    const std::string gone = std::string("gone_") + nameOf(GetParam()) + ".png";  // each file logs once a process
+    ASSERT_TRUE(writeQuadrantPNG(dir_ / gone, 64, 64, kRed, kGreen, kBlue, kWhite));
+    eng::Layer* layer = runLayer();
+    eng::Sprite* kept = sprite(layer, "quad.png", 192, 768, 2);
+    eng::Sprite* lost = sprite(layer, gone, 576, 768, 2);
+    frame();
+    for (eng::Sprite* s : {kept, lost})
+        EXPECT_EQ(eng::TextureBackend::pixelBytesHeld(*s->getTexture()), 0u) << s->getFile() << " keeps its pixels";
+    std::filesystem::remove(dir_ / gone);
+    eng::clearLog();
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    for (int i = 0; i < 2; ++i) {
+        push(e);
+        platform_->pollEvents();
+        Shot s = frame();
+        EXPECT_TRUE(near(s.at(80, 112), kRed)) << "decoded again: " << str(s.at(80, 112));
+        EXPECT_TRUE(near(s.at(272, 112), {255, 0, 255, 255})) << "the checker: " << str(s.at(272, 112));
+    }
+    EXPECT_EQ(lost->getContentSize(), eng::Size(64, 64));
+    int lines = 0;
+    for (const std::string& l : eng::logLines()) lines += l.find("cannot decode '" + gone + "' again") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, SdlRenderers, ::testing::Values(Draw::OpenGL, Draw::Software),

@@ -45,7 +45,8 @@ private:
     int width_ = 0, height_ = 0;
     float scale_ = 1;
     bool placeholder_ = false;
-    std::vector<unsigned char> pixels_;
+    bool fromAsset_ = false;  // its pixels can be decoded again from the asset of its name
+    std::vector<unsigned char> pixels_;  // empty once dropped
     void* handle_ = nullptr;
 };
 
@@ -79,8 +80,12 @@ public:
     void setDecoder(Decoder d) { decoder_ = std::move(d); }
 
 private:
+    friend struct TextureBackend;
     bool decode(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* px,
                 std::string* why);
+    // The pixels of an image whose decoded pixels were dropped; false (logged once) when
+    // its asset cannot be decoded to the same size any more.
+    bool decodeAgain(const Texture& t, std::vector<unsigned char>* px);
     std::map<std::string, RefPtr<Texture>> entries_;
     std::map<std::string, float> scales_;  // image -> pixels per point, from the manifest
     unsigned scalesGeneration_ = ~0u;     // the asset source they were read from

@@ -429,6 +429,7 @@ void Gles2Renderer::uploadTexture(Texture* texture) {
         m.boundTexture = 0;
         return;
     }
+    TextureBackend::dropPixels(*texture);  // the GL has its copy
     setName(*texture, name);
     m.uploaded.insert(texture);
 }

@@ -56,9 +56,14 @@ bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::v
     SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
     SDL_RWclose(rw);
     if (!loaded) return false;  // the cache logs the file once and shows its checker
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return false;
+    // A PNG with alpha comes out as RGBA already: copied from as it is, with no converted
+    // copy of a whole image beside it.
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return false;
+    }
     *w = s->w;
     *h = s->h;
     rgba->resize(size_t(s->w) * size_t(s->h) * 4);

@@ -380,6 +380,7 @@ void SdlRenderer::uploadTexture(Texture* texture) {
         return;
     }
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    TextureBackend::dropPixels(*texture);  // SDL has its copy
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     TextureBackend::setHandle(*texture, t);
