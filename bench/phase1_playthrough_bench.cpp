@@ -1,9 +1,10 @@
 // Frame spikes: the phase 1 playthrough (tests/scripts/phase1_playthrough.txt) played
 // from a cold start, each frame timed (update and submission, see bench_support.h).
 // Reported over the frames of phase 1 and its two magnifiers: the median frame, the worst
-// one and their ratio (the goal: at most 2). The frames that make or switch scenes are
-// left out: a new screen is built in the frame before it shows and the old one released
-// in the frame it goes.
+// one and their ratio (the goal: at most 2). The frames that make or release a scene are
+// left out, told by what they do (the engine counts scenes made and released), not by the
+// running screen's name: a screen is built in the frame whose touch or timer asks for it,
+// which may be frames before it runs, and the old one is released in the frame it goes.
 //
 // Each iteration starts the game afresh with nothing decoded or read, as a launch does;
 // its time is the sum of its frames.
@@ -76,7 +77,11 @@ struct Frame {
     double seconds;
     std::string screen;  // the running screen after the frame
     int decodes;         // images decoded during it
+    bool scenes;         // a scene made or released during it
+    std::vector<std::string> log;  // the lines it logged
 };
+
+int scenesMadeOrReleased() { return eng::Scene::madeCount() + eng::Scene::releasedCount(); }
 
 void BM_Phase1PlaythroughFrames(benchmark::State& state) {
     eng::sdl::Platform* p = bench::platform(state.range(0) != 0);
@@ -92,8 +97,14 @@ void BM_Phase1PlaythroughFrames(benchmark::State& state) {
         runner.setFrame([&] {
             const bench::Clock::time_point t0 = bench::Clock::now();
             const int decoded = eng::TextureCache::get().loadCount();
+            const int scenes = scenesMadeOrReleased();
+            const size_t logged = eng::logLines().size();  // a play logs far fewer lines than the log keeps
             const bool open = p->step();
-            frames.push_back({bench::secondsSince(t0), host::sceneName(), eng::TextureCache::get().loadCount() - decoded});
+            const double seconds = bench::secondsSince(t0);
+            const std::vector<std::string>& log = eng::logLines();
+            frames.push_back({seconds, host::sceneName(), eng::TextureCache::get().loadCount() - decoded,
+                              scenesMadeOrReleased() != scenes,
+                              std::vector<std::string>(log.begin() + long(std::min(logged, log.size())), log.end())});
             bench::finishDrawing(r);
             return open;
         });
@@ -121,29 +132,36 @@ void BM_Phase1PlaythroughFrames(benchmark::State& state) {
         }
         for (size_t i = 0; i < play.size(); ++i) frames[i].seconds = std::min(frames[i].seconds, play[i].seconds);
     }
-    std::vector<double> phase1;
-    size_t worst = 0;
+    std::vector<size_t> phase1;  // the counted frames, slowest first
     int decodes = 0;
-    for (size_t i = 1; i + 1 < frames.size(); ++i) {
-        const bool switching = frames[i].screen != frames[i - 1].screen || frames[i + 1].screen != frames[i].screen;
-        if (!inPhase1(frames[i].screen) || switching) continue;
-        phase1.push_back(frames[i].seconds);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!inPhase1(frames[i].screen) || frames[i].scenes) continue;
+        phase1.push_back(i);
         decodes += frames[i].decodes;
-        if (!worst || frames[i].seconds > frames[worst].seconds) worst = i;
     }
     if (phase1.empty()) {
         state.SkipWithError("no phase 1 frames");
         return;
     }
-    std::nth_element(phase1.begin(), phase1.begin() + long(phase1.size() / 2), phase1.end());
-    const double median = phase1[phase1.size() / 2];
+    std::sort(phase1.begin(), phase1.end(), [&](size_t a, size_t b) { return frames[a].seconds > frames[b].seconds; });
+    const double median = frames[phase1[phase1.size() / 2]].seconds;
+    const Frame& worst = frames[phase1.front()];
     state.counters["phase1_frames"] = double(phase1.size());
     state.counters["median_us"] = median * 1e6;
-    state.counters["worst_us"] = frames[worst].seconds * 1e6;
-    state.counters["worst_over_median"] = frames[worst].seconds / median;
+    state.counters["worst_us"] = worst.seconds * 1e6;
+    state.counters["worst_over_median"] = worst.seconds / median;
     state.counters["decodes"] = decodes;  // images decoded in those frames
-    state.SetLabel("worst: frame " + std::to_string(worst) + " of " + std::to_string(frames.size()) + ", " +
-                   frames[worst].screen);
+    state.SetLabel("worst: frame " + std::to_string(phase1.front()) + " of " + std::to_string(frames.size()) + ", " +
+                   worst.screen);
+    // PLAYTHROUGH_WORST=N lists the N slowest counted frames with the lines they logged,
+    // which says what each one does.
+    if (const char* n = std::getenv("PLAYTHROUGH_WORST")) {
+        for (size_t k = 0; k < std::min(phase1.size(), size_t(std::max(0, std::atoi(n)))); ++k) {
+            const Frame& f = frames[phase1[k]];
+            std::fprintf(stderr, "frame %zu, %s: %.1f us\n", phase1[k], f.screen.c_str(), f.seconds * 1e6);
+            for (const std::string& line : f.log) std::fprintf(stderr, "    %s\n", line.c_str());
+        }
+    }
     eng::Director::get().reset();
     eng::drainReleasePool();
 }

@@ -21,6 +21,16 @@ bool Layer::init() {
     return true;
 }
 
+namespace {
+int g_scenesMade = 0;
+int g_scenesReleased = 0;
+}  // namespace
+
+Scene::Scene() { ++g_scenesMade; }
+Scene::~Scene() { ++g_scenesReleased; }
+int Scene::madeCount() { return g_scenesMade; }
+int Scene::releasedCount() { return g_scenesReleased; }
+
 Scene* Scene::create() {
     Scene* s = new Scene();
     s->init();

@@ -102,6 +102,35 @@ TEST_F(DirectorTest, ReplacementIsDeferredTheLastRequestWinsAndTheOldSceneLivesT
     EXPECT_FALSE(lastGone);
 }
 
+TEST_F(DirectorTest, ScenesAreCountedInTheFrameThatMakesOrReleasesThem) {
+    bool oldGone = false, nextGone = false;
+    auto* old = new SceneProbe(&oldGone);
+    d.runWithScene(old);
+    Probe* asker = Probe::make("asker", &journal);
+    old->addChild(asker);
+    step();
+    asker->onBegan = [&] { d.replaceScene(new SceneProbe(&nextGone)); };
+    struct Counts {
+        int made, released;
+    };
+    auto counts = [] { return Counts{eng::Scene::madeCount(), eng::Scene::releasedCount()}; };
+    const Counts before = counts();
+    d.queueTouchesBegan(touchAt(Vec2(5, 5)));
+    step();
+    const Counts asked = counts();
+    EXPECT_EQ(asked.made - before.made, 1) << "made by the touch handler, while the old scene still runs";
+    EXPECT_EQ(asked.released, before.released);
+    step();
+    const Counts replaced = counts();
+    EXPECT_EQ(replaced.made, asked.made);
+    EXPECT_EQ(replaced.released - asked.released, 1) << "the old scene goes in the frame the new one runs";
+    EXPECT_TRUE(oldGone);
+    step(3);
+    EXPECT_EQ(counts().made, replaced.made);
+    EXPECT_EQ(counts().released, replaced.released);
+    EXPECT_FALSE(nextGone);
+}
+
 TEST_F(DirectorTest, ViewPixelsConvertByTheInverseStretch) {
     d.setFrameSize(eng::Size(1536, 768));  // wider and shorter than the design: stretched
     struct {

@@ -43,10 +43,17 @@ private:
 
 class Scene : public Node {
 public:
+    Scene();
+    ~Scene() override;
     static Scene* create();
     bool init() override;  // content size = window size, anchor (0.5, 0.5)
     const char* typeName() const override { return "scene"; }
     bool anchorAtPosition() const override { return false; }
+
+    // Scenes made and released since the process began, so a frame that builds or drops
+    // a whole screen can be told from one that only plays it (benchmarks, tests).
+    static int madeCount();
+    static int releasedCount();
 };
 
 }  // namespace eng
