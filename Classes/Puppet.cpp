@@ -2,6 +2,9 @@
 
 #include "PuppetRig.h"
 
+Puppet::Puppet() : frame_animations(std::make_unique<puppet_rig::FrameAnimations>()) {}
+Puppet::~Puppet() = default;
+
 const char* Puppet::nameOf(void (Puppet::*expression)()) {
     for (const auto& e : puppet_rig::expressionList<Puppet>())
         if (e.run == expression) return e.name;

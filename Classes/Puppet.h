@@ -8,10 +8,19 @@
 // references into the puppet's own node tree; scenes may hang props on face_layer or
 // body_layer, which then move with the puppet's breathing and head.
 #pragma once
+#include <memory>
+
 #include "engine/engine.h"
+
+namespace puppet_rig {
+class FrameAnimations;
+}
 
 class Puppet : public eng::Layer {
 public:
+    Puppet();
+    ~Puppet() override;
+
     // --- expressions ---
     virtual void NormalExpression() = 0;
     virtual void HappyExpression() = 0;
@@ -68,6 +77,9 @@ public:
 
     // Idle blinks made by NormalExpression (held here so they outlive a stopped eyelid).
     eng::RefPtr<eng::Animation> left_blink, right_blink;
+
+    // The frame animations the expressions play, each made once (PuppetRig.cpp).
+    std::unique_ptr<puppet_rig::FrameAnimations> frame_animations;
 
     eng::Vec2 rest_body, rest_right_ear, rest_left_ear, rest_face, rest_left_eye_white,
         rest_right_eye_white, rest_left_eyeball, rest_right_eyeball, rest_left_eyelid,

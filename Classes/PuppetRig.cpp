@@ -63,8 +63,9 @@ std::vector<std::string> frameFiles(const char* pattern, const std::vector<int>&
     return files;
 }
 
-Action* frames(const char* pattern, const std::vector<int>& numbers, float delay, int loops = 1) {
-    return Animate::create(Animation::create(frameFiles(pattern, numbers), delay, loops));
+template <class P>
+Action* frames(P& p, const char* pattern, const std::vector<int>& numbers, float delay, int loops = 1) {
+    return Animate::create(p.frame_animations->get(pattern, numbers, delay, loops));
 }
 
 // 1, 2, ..., 10, 9, ..., 1: a full close and reopen of an eyelid.
@@ -74,6 +75,10 @@ const std::vector<int>& closeAndOpen() {
 }
 
 const std::vector<int> kTiredLids = {6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5};
+
+// NormalExpression's idle blink, every 3 s.
+const std::vector<int> kIdleBlink = {5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5};
+constexpr float kIdleBlinkDelay = 0.05f;
 
 // Every eyelid and mouth frame the expressions below show.
 const std::vector<int> kLidFramesShown = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15};
@@ -98,8 +103,8 @@ void moveEars(P& p, Vec2 leftBy, Vec2 rightBy, bool stop) {
 template <class P>
 void lidFrames(P& p, const std::vector<int>& numbers, float delay, int loops = 1) {
     const PuppetTraits<P>& k = traitsOf(p);
-    p.left_eyelid->runAction(frames(k.left_lid_frames, numbers, delay, loops));
-    p.right_eyelid->runAction(frames(k.right_lid_frames, numbers, delay, loops));
+    p.left_eyelid->runAction(frames(p, k.left_lid_frames, numbers, delay, loops));
+    p.right_eyelid->runAction(frames(p, k.right_lid_frames, numbers, delay, loops));
 }
 
 template <class P>
@@ -185,7 +190,7 @@ void faceReset(P& p, Reset kind) {
     if (stop) p.mouth->stopAllActions();
     if (!(tall && normal)) p.mouth->setScale(row.mouth_scale);
     p.mouth->setPosition(p.rest_mouth);
-    p.mouth->runAction(frames(k.mouth_frames, row.mouth, row.mouth_delay));
+    p.mouth->runAction(frames(p, k.mouth_frames, row.mouth, row.mouth_delay));
     if (normal) {
         p.head_layer->stopAllActions();
         p.head_layer->runAction(MoveTo::create(0.1f, p.rest_head_layer));
@@ -285,6 +290,16 @@ bool build(P& p) {
     for (const char* series : {k.left_lid_frames, k.right_lid_frames})
         TextureCache::get().preload(frameFiles(series, kLidFramesShown));
     TextureCache::get().preload(frameFiles(k.mouth_frames, kMouthFramesShown));
+    // The face resets and the idle blink run on most touches: their animations are made
+    // now, the other expressions' the first time each plays.
+    FrameAnimations& anims = *p.frame_animations;
+    for (Reset r : {Reset::Normal, Reset::Happy, Reset::Sad, Reset::Tired, Reset::Blinking}) {
+        const ResetRow& row = resetRow(r);
+        anims.get(k.mouth_frames, row.mouth, row.mouth_delay);
+        for (const char* series : {k.left_lid_frames, k.right_lid_frames})
+            anims.get(series, row.lids, row.lid_delay, row.lid_loops);
+    }
+    for (const char* series : {k.left_lid_frames, k.right_lid_frames}) anims.get(series, kIdleBlink, kIdleBlinkDelay);
     if constexpr (!kBaby<P>) p.Character_Breathing();
     return true;
 }
@@ -310,9 +325,8 @@ void NormalExpression(P& p) {
         l->setRotation(0);
     }
     faceReset(p, Reset::Normal);
-    const std::vector<int> blink = {5, 6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5};
-    p.left_blink = Animation::create(frameFiles(k.left_lid_frames, blink), 0.05f);
-    p.right_blink = Animation::create(frameFiles(k.right_lid_frames, blink), 0.05f);
+    p.left_blink = p.frame_animations->get(k.left_lid_frames, kIdleBlink, kIdleBlinkDelay);
+    p.right_blink = p.frame_animations->get(k.right_lid_frames, kIdleBlink, kIdleBlinkDelay);
     const std::pair<Sprite*, Animation*> lids[] = {{p.left_eyelid, p.left_blink.get()},
                                                    {p.right_eyelid, p.right_blink.get()}};
     for (const auto& [lid, anim] : lids) {
@@ -391,9 +405,9 @@ void sideLook(P& p, const SideLook& s) {
     p.mouth->stopAllActions();
     if (!tall) p.mouth->setScale(1.f);
     p.mouth->setPosition(p.rest_mouth + Vec2(0, s.mouth_dy));
-    p.mouth->runAction(frames(k.mouth_frames, {15}, 0.1f));
-    p.left_eyelid->runAction(frames(k.left_lid_frames, {1}, s.left_lid_delay));
-    p.right_eyelid->runAction(frames(k.right_lid_frames, {1}, 0.05f));
+    p.mouth->runAction(frames(p, k.mouth_frames, {15}, 0.1f));
+    p.left_eyelid->runAction(frames(p, k.left_lid_frames, {1}, s.left_lid_delay));
+    p.right_eyelid->runAction(frames(p, k.right_lid_frames, {1}, 0.05f));
     p.left_eyeball->stopAllActions();
     p.right_eyeball->stopAllActions();
     if (!tall) p.left_eyeball->setScale(s.eyeball_scale);
@@ -431,7 +445,7 @@ template <class P>
 void nackMouth(P& p) {
     mouthShows(p, 14);
     p.mouth->runAction(Sequence::create(
-        {DelayTime::create(0.2f), frames(traitsOf(p).mouth_frames, {14, 15, 16, 17}, 0.1f)}));
+        {DelayTime::create(0.2f), frames(p, traitsOf(p).mouth_frames, {14, 15, 16, 17}, 0.1f)}));
 }
 
 template <class P>
@@ -502,18 +516,18 @@ void Ease_Happy(P& p) {
     mouthShows(p, 14);
     p.mouth->runAction(Sequence::create({
         DelayTime::create(0.5f),
-        frames(k.mouth_frames, {14, 15, 16, 17}, 0.1f),
+        frames(p, k.mouth_frames, {14, 15, 16, 17}, 0.1f),
         DelayTime::create(1.f),
-        frames(k.mouth_frames, {17, 16, 15, 14}, 0.1f),
+        frames(p, k.mouth_frames, {17, 16, 15, 14}, 0.1f),
     }));
     const char* lidSeries[] = {k.left_lid_frames, k.right_lid_frames};
     Sprite* lids[] = {p.left_eyelid, p.right_eyelid};
     for (int i = 0; i < 2; ++i) {
         lids[i]->runAction(Sequence::create({
             DelayTime::create(0.5f),
-            frames(lidSeries[i], {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.01f),
+            frames(p, lidSeries[i], {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.01f),
             DelayTime::create(0.5f),
-            frames(lidSeries[i], {9, 8, 7, 6, 5, 4, 3, 2, 1}, 0.01f),
+            frames(p, lidSeries[i], {9, 8, 7, 6, 5, 4, 3, 2, 1}, 0.01f),
         }));
     }
     scheduleNormal(p, 4.f);
@@ -534,7 +548,7 @@ void HurtExpression(P& p) {
         l->stopAllActions();
         l->runAction(ScaleTo::create(0.1f, 1.f, 0.995f));
     }
-    p.mouth->runAction(frames(k.mouth_frames, {5, 6}, 0.1f));
+    p.mouth->runAction(frames(p, k.mouth_frames, {5, 6}, 0.1f));
     moveEars(p, {0, -7}, {0, -7}, true);
     p.nose->runAction(MoveTo::create(0.1f, p.rest_nose + Vec2(0, -4)));
     lidFrames(p, {15}, 0.1f);
@@ -658,6 +672,16 @@ void fun_faceRotateStop(P& p) {
 }
 
 }  // namespace
+
+Animation* FrameAnimations::get(const char* pattern, const std::vector<int>& numbers, float delay, int loops) {
+    for (const Made& m : made_)
+        if (m.pattern == pattern && m.delay == delay && m.loops == loops && m.numbers == numbers)
+            return m.animation.get();
+    Animation* a = Animation::create(frameFiles(pattern, numbers), delay, loops);
+    made_.push_back({pattern, numbers, delay, loops, a});
+    return a;
+}
+
 }  // namespace puppet_rig
 
 // Both puppets' operations forward to the shared templates above.

@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/animation.h"
 #include "engine/geometry.h"
 
 namespace eng {
@@ -63,6 +64,25 @@ struct PuppetTraits {
     float skew_angle;
     float skew_lid_delay;
     std::vector<PartRow<P>> parts;
+};
+
+// A puppet's frame animations, each made once: an expression that plays the same frames
+// again reuses its animation rather than building the file names and looking the images
+// up anew. An animation never changes once made, so any number of eyelids can play it.
+class FrameAnimations {
+public:
+    // The frames of `pattern` (printf, one %d) numbered `numbers`, `delay` seconds each.
+    eng::Animation* get(const char* pattern, const std::vector<int>& numbers, float delay, int loops = 1);
+
+private:
+    struct Made {
+        const char* pattern;
+        std::vector<int> numbers;
+        float delay;
+        int loops;
+        eng::RefPtr<eng::Animation> animation;
+    };
+    std::vector<Made> made_;
 };
 
 // Supplied by mom_character.cpp and baby_character.cpp.

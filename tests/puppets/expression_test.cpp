@@ -306,6 +306,53 @@ TEST_F(ExpressionTest, NackShowsEachPuppetsOwnNeutralMouthFirst) {
     EXPECT_EQ(m->head_layer->getRotation(), 0.f);
 }
 
+TEST_F(ExpressionTest, AnExpressionPlayedAgainShowsItsFramesFromTheFirst) {
+    // Both plays share one animation: the second still starts on its first frame.
+    mom_character* m = add<mom_character>();
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE("play " + std::to_string(play));
+        m->HappyExpression();
+        step(0.05f);
+        EXPECT_EQ(m->mouth->getFile(), "mlips_15.png");
+        EXPECT_EQ(m->left_eyelid->getFile(), "meye_ani_L_5.png");
+        step(0.4f);
+        EXPECT_EQ(m->mouth->getFile(), "mlips_17.png");
+        EXPECT_EQ(m->left_eyelid->getFile(), "meye_ani_L_1.png");
+    }
+}
+
+TEST(FrameAnimations, OneAnimationForEachPatternNumbersDelayAndLoops) {
+    puppet_rig::FrameAnimations anims;
+    const std::vector<int> lids = {1, 2, 3};
+    eng::Animation* a = anims.get("lid_%d.png", lids, 0.1f, 2);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->files(), (std::vector<std::string>{"lid_1.png", "lid_2.png", "lid_3.png"}));
+    EXPECT_FLOAT_EQ(a->delayPerFrame(), 0.1f);
+    EXPECT_EQ(a->loops(), 2);
+    EXPECT_EQ(anims.get("lid_%d.png", {1, 2, 3}, 0.1f, 2), a) << "the same frames again";
+    struct Other {
+        const char* what;
+        const char* pattern;
+        std::vector<int> numbers;
+        float delay;
+        int loops;
+    };
+    const Other others[] = {
+        {"another series", "mouth_%d.png", {1, 2, 3}, 0.1f, 2},
+        {"other numbers", "lid_%d.png", {3, 2, 1}, 0.1f, 2},
+        {"fewer numbers", "lid_%d.png", {1, 2}, 0.1f, 2},
+        {"another delay", "lid_%d.png", {1, 2, 3}, 0.05f, 2},
+        {"other loops", "lid_%d.png", {1, 2, 3}, 0.1f, 1},
+    };
+    for (const Other& o : others) {
+        eng::Animation* b = anims.get(o.pattern, o.numbers, o.delay, o.loops);
+        EXPECT_NE(b, a) << o.what;
+        EXPECT_EQ(b->files().size(), o.numbers.size()) << o.what;
+        EXPECT_FLOAT_EQ(b->delayPerFrame(), o.delay) << o.what;
+        EXPECT_EQ(b->loops(), o.loops) << o.what;
+    }
+}
+
 class RandomTest : public PuppetFixture {
 protected:
     // A seed whose first draw gives r.
