@@ -404,7 +404,7 @@ bool CarePhase::readTouch(const TouchSet& touches, const char* called, void (Car
     if (isIphone5 == 1 && def.raise_on_tall) touch_point.y -= 44;
     if (beforeLog) (this->*beforeLog)();
     log("%s", called);
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
     return true;
 }
 
@@ -432,7 +432,7 @@ void CarePhase::onTouchesEnded(const TouchSet& touches) {
     gazeStop();
     const bool adjust = isIphone5 == 1 && def.raise_on_tall;
     if (adjust && !def.ended_logs_before_adjust) touch_point.y -= 44;
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
     if (adjust && def.ended_logs_before_adjust) touch_point.y -= 44;
     toolsTouchEnded();
 }

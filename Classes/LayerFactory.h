@@ -30,3 +30,8 @@ eng::Scene* sceneWith() {
 // The first touch of the set, from the view into the node's own space; nothing when the
 // set is empty or the node cannot be touched (a zero scale on the way).
 std::optional<eng::Vec2> firstTouchIn(const eng::Node& node, const eng::TouchSet& touches);
+
+// The line every touch handler logs for its touch point (design points), as
+// "posx->%3.0f,posy->%3.0f" gives it; formatted without printf, since it runs on every
+// touch move.
+void logTouchPoint(eng::Vec2 point);

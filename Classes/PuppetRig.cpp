@@ -309,7 +309,7 @@ template <class P>
 void storeTouch(P& p, const TouchSet& touches) {
     if (touches.empty()) return;
     p.last_touch = Director::get().convertToGL(touches.front().getLocationInView());
-    eng::log("posx->%3.0f,posy->%3.0f", p.last_touch.x, p.last_touch.y);
+    logTouchPoint(p.last_touch);
 }
 
 // ---------------------------------------------------------------------------------

@@ -138,7 +138,7 @@ void level_screen::burst(float x, float y) {
 void level_screen::onTouchesBegan(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     log("called began");
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
     Audio& audio = Audio::get();
     Director& director = Director::get();
 

@@ -221,7 +221,7 @@ void main_screen::onTouchesBegan(const TouchSet& touches) {
         scheduleOnce("titleflagchanged", 1.5f, [this] { titleflagchanged(); });
     }
 
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
 
     if (play_bag->getBoundingBox().containsPoint(touch_point)) {
         audio.playEffect("OTHER BUTTON.mp3");

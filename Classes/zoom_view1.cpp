@@ -286,7 +286,7 @@ void zoom_view1::levelchange() {
 void zoom_view1::onTouchesBegan(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     log("called began");
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
     if (insideBackdrop()) {
         log("hello1");
         lens_frame->setLocalZOrder(3);

@@ -126,7 +126,7 @@ void zoom_view2::moveLens(bool fromMoved, bool raiseImage) {
 void zoom_view2::onTouchesBegan(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     log("called began");
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
     if (back_button->getBoundingBox().containsPoint(touch_point)) {
         leaving = true;
         if (issound_on == 1) {
@@ -153,7 +153,7 @@ void zoom_view2::onTouchesBegan(const TouchSet& touches) {
 void zoom_view2::onTouchesMoved(const TouchSet& touches) {
     if (!takeTouch(touches)) return;
     log("called Moved");
-    log("posx->%3.0f,posy->%3.0f", touch_point.x, touch_point.y);
+    logTouchPoint(touch_point);
     if (insideBackdrop()) {
         if (issound_on == 1 && !machine_sound_on) {
             Audio::get().playEffect(kMachineSound, true);

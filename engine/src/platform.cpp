@@ -25,6 +25,13 @@ LogState& logState() {
 
 std::string vformat(const char* fmt, va_list ap) {
     if (!std::strchr(fmt, '%')) return fmt;  // nothing to format: most lines are plain text
+    if (std::strcmp(fmt, "%s") == 0) {      // a line made elsewhere, passed through
+        va_list copy;
+        va_copy(copy, ap);
+        const char* text = va_arg(copy, const char*);
+        va_end(copy);
+        return text ? text : "(null)";
+    }
     va_list copy;
     va_copy(copy, ap);
     char buf[512];

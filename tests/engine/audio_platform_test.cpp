@@ -174,6 +174,7 @@ TEST(Platform, LogLinesCarryTheirSeverity) {
     eng::logTagged("bridge", "hideMore");
     eng::logWarning("audio: missing sound '%s'; playing nothing", "x.mp3");
     eng::logError("store: cannot write");
+    eng::log("%s", "100% passed through");
     eng::Director::get().replaceScene(nullptr);  // refused by the engine, with an error
     eng::setLogSink(nullptr);
     using L = eng::LogLevel;
@@ -182,6 +183,7 @@ TEST(Platform, LogLinesCarryTheirSeverity) {
         {L::Debug, "hideMore"},
         {L::Warning, "audio: missing sound 'x.mp3'; playing nothing"},
         {L::Error, "store: cannot write"},
+        {L::Debug, "100% passed through"},
         {L::Error, "director: replaceScene with no scene; ignored"},
     };
     EXPECT_EQ(sunk, want);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "LayerFactory.h"
 #include "level_screen.h"
 #include "mom_character.h"
 #include "phase1/phase1_fixture.h"
@@ -275,6 +276,25 @@ TEST_F(Frame, TallPhoneLayout) {
     EXPECT_FLOAT_EQ(l->panel_menu->getScaleY(), 2.5f);
     expectAt(l->panel_menu, 384, 570, "panel_menu");
     expectAt(l->tool_list_menu, 384, 670, "tool_list_menu");
+}
+
+// Every touch handler logs its point as printf's "%3.0f" would, without printf: rounding
+// (ties to even), padding to three columns, signs and long numbers the same.
+TEST(TouchLine, ReadsAsPrintfWritesIt) {
+    const float values[] = {0.f, 0.5f, 1.5f, 2.5f, 7.49f, -0.4f, -0.5f, -3.f, 99.5f, 100.5f, 412.f, 1023.7f,
+                            -999.6f, 123456.f, 3.4e38f};
+    std::vector<std::string> want, got;
+    eng::setLogSink([](eng::LogLevel, const char*, const std::string&) {});
+    for (float x : values) {
+        const float y = -x / 3;
+        char line[160];
+        std::snprintf(line, sizeof line, "posx->%3.0f,posy->%3.0f", double(x), double(y));
+        want.push_back(line);
+        logTouchPoint(eng::Vec2(x, y));
+        got.push_back(eng::logLines().back());
+    }
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace
