@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include <set>
+#include <unordered_set>
 
 #include "engine/assets.h"
 #include "engine/director.h"
@@ -17,10 +18,30 @@ std::set<std::string>& reportedMissing() {
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// The sounds found in the current asset source: a sound is looked for once, not on every
+// tap that plays it (a file-system call each time). A missing one is looked for again.
+struct Found {
+    std::unordered_set<std::string> files;
+    unsigned generation = 0;
+};
+Found& found() {
+    static auto* f = new Found();
+    return *f;
+}
+
 // Sounds come from the same asset source as the images.
 bool present(const std::string& file) {
+    Found& f = found();
+    if (f.generation != assets::generation()) {
+        f.files.clear();
+        f.generation = assets::generation();
+    }
+    if (f.files.count(file)) return true;
     std::string why;
-    if (assets::checkName(file, &why) && assets::exists(file)) return true;
+    if (assets::checkName(file, &why) && assets::exists(file)) {
+        f.files.insert(file);
+        return true;
+    }
     if (why.empty()) why = "no such file";
     if (reportedMissing().insert(file).second)
         logWarning("audio: missing sound '%s' (%s: %s); playing nothing", file.c_str(), assets::describe(file).c_str(),
@@ -137,6 +158,7 @@ void Audio::reset() {
     musicFile_.clear();
     trace_.clear();
     reportedMissing().clear();
+    found().files.clear();
 }
 
 }  // namespace eng

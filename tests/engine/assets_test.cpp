@@ -93,6 +93,7 @@ class MemoryAssets : public eng::AssetSource {
 public:
     std::map<std::string, std::vector<unsigned char>> files;
     std::vector<std::string> reads;
+    std::map<std::string, int> looks;  // exists() calls by name
     bool read(const std::string& name, std::vector<unsigned char>* bytes, std::string* why) override {
         reads.push_back(name);
         auto it = files.find(name);
@@ -103,7 +104,10 @@ public:
         *bytes = it->second;
         return true;
     }
-    bool exists(const std::string& name) override { return files.count(name) != 0; }
+    bool exists(const std::string& name) override {
+        ++looks[name];
+        return files.count(name) != 0;
+    }
     std::string describe(const std::string& name) const override { return "memory:" + name; }
 };
 
@@ -143,6 +147,30 @@ TEST_F(Assets, APluggedInSourceServesImagesParticlesAndSounds) {
         std::string why;
         EXPECT_TRUE(eng::assets::checkName(name, &why)) << "a refused name reached the source: " << name;
     }
+}
+
+// A sound is looked for in the source the first time it plays, not on every play; one
+// that was missing is looked for again, and a new source is asked afresh.
+TEST_F(Assets, ASoundFoundOnceIsNotLookedForAgain) {
+    auto source = std::make_unique<MemoryAssets>();
+    MemoryAssets* mem = source.get();
+    mem->files["beep.wav"] = bytesOf("RIFF");
+    eng::assets::setSource(std::move(source));
+    eng::Audio& audio = eng::Audio::get();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(audio.playEffect("beep.wav"), 0);
+        EXPECT_LT(audio.playEffect("late.wav"), 0);
+    }
+    EXPECT_EQ(mem->looks["beep.wav"], 1);
+    EXPECT_EQ(mem->looks["late.wav"], 3);
+    mem->files["late.wav"] = bytesOf("RIFF");
+    EXPECT_GE(audio.playEffect("late.wav"), 0) << "a sound added later plays";
+
+    auto next = std::make_unique<MemoryAssets>();
+    MemoryAssets* other = next.get();
+    eng::assets::setSource(std::move(next));
+    EXPECT_LT(audio.playEffect("beep.wav"), 0) << "the new source has no such sound";
+    EXPECT_EQ(other->looks["beep.wav"], 1);
 }
 
 }  // namespace
