@@ -87,7 +87,7 @@ bool CarePhase::init() {
     demoClass::KelPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen(def.screen_name);
     // The emitters the frame makes later (heart and star bursts, completion), read now.
-    ParticleSystem::preload({kHeartBurst, kStarBurst, kCompletion});
+    decoded_ahead = ParticleSystem::preload({kHeartBurst, kStarBurst, kCompletion});
 
     win_size = Director::get().getWinSize();
     setTouchEnabled(true);

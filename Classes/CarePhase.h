@@ -265,6 +265,9 @@ public:
     Puppet* puppet() const;
     const CarePhaseDef def;
 
+    // Images the phase shows later, decoded when it was made and held while it lives.
+    eng::TextureRefs decoded_ahead;
+
     // --- frame fields (non-owning; the layer's children own the nodes) ---
     eng::Vec2 touch_point;
     mom_character* mom = nullptr;

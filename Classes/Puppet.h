@@ -75,6 +75,9 @@ public:
 
     eng::Vec2 last_touch;  // where the puppet's own touch handler saw the finger last
 
+    // The lid and mouth frames the expressions show, decoded with the puppet.
+    eng::TextureRefs decoded_ahead;
+
     // Idle blinks made by NormalExpression (held here so they outlive a stopped eyelid).
     eng::RefPtr<eng::Animation> left_blink, right_blink;
 

@@ -287,9 +287,13 @@ bool build(P& p) {
         parents[static_cast<int>(part.parent)]->addChild(s, part.z);
     }
     // Decoded with the puppet, not on the frame an expression first shows them.
-    for (const char* series : {k.left_lid_frames, k.right_lid_frames})
-        TextureCache::get().preload(frameFiles(series, kLidFramesShown));
-    TextureCache::get().preload(frameFiles(k.mouth_frames, kMouthFramesShown));
+    std::vector<std::string> ahead;
+    for (const auto* series : {&k.left_lid_frames, &k.right_lid_frames, &k.mouth_frames}) {
+        const std::vector<std::string> f =
+            frameFiles(*series, series == &k.mouth_frames ? kMouthFramesShown : kLidFramesShown);
+        ahead.insert(ahead.end(), f.begin(), f.end());
+    }
+    p.decoded_ahead = TextureCache::get().preload(ahead);
     // The face resets and the idle blink run on most touches: their animations are made
     // now, the other expressions' the first time each plays.
     FrameAnimations& anims = *p.frame_animations;

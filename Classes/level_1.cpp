@@ -126,10 +126,11 @@ void level_1::buildScene() {
     makeHands(hands());
     makeSprites(displays());
     // The later frames of the tools' animations, decoded now rather than when they play.
-    TextureCache::get().preload({"h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png", "phase_1_bld_anim2.png",
-                                 "phase_1_bld_anim3.png", "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png",
-                                 "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png", "phase_1_moni_2.png",
-                                 "phase_1_moni_3.png", "phase_1_moni_4.png"});
+    const TextureRefs frames = TextureCache::get().preload(
+        {"h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png", "phase_1_bld_anim2.png", "phase_1_bld_anim3.png",
+         "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png", "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png",
+         "phase_1_moni_2.png", "phase_1_moni_3.png", "phase_1_moni_4.png"});
+    decoded_ahead.insert(decoded_ahead.end(), frames.begin(), frames.end());
     if (mom) {
         belly_gel = makeSprite("belly_gel",
                                jeltoolused ? "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png"

@@ -69,7 +69,7 @@ bool zoom_view1::init() {
     demoClass::KelPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Mivolune_zoom_view1");
     // The kill burst and the completion stars come later: read them now.
-    ParticleSystem::preload({"jermsparticle.plist", "zoomveiwcompletion.plist"});
+    decoded_ahead = ParticleSystem::preload({"jermsparticle.plist", "zoomveiwcompletion.plist"});
 
     injectionused = true;
     for (bool& k : killed) k = false;

@@ -36,6 +36,8 @@ public:
     // coordinates, top-left origin). Uses the sprite's current content height.
     eng::Rect lensWindow(float x, float y) const;
 
+    eng::TextureRefs decoded_ahead;  // the emitters' images, decoded when it was made
+
     // Non-owning: the layer's children own the nodes.
     eng::Vec2 touch_point;
     eng::Size win_size;

@@ -11,7 +11,7 @@ Animation* Animation::create(std::vector<std::string> files, float delayPerFrame
     a->files_ = std::move(files);
     a->delay_ = delayPerFrame > 0 ? delayPerFrame : 0;
     a->loops_ = (loops == kForever || loops > 0) ? loops : 1;
-    TextureCache::get().preload(a->files_);
+    a->frames_ = TextureCache::get().preload(a->files_);
     a->autorelease();
     return a;
 }

@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "engine/ref.h"
 #include "engine/render.h"
+#include "engine/texture.h"
 #include "input.h"
 #include "node_access.h"
 #include "particles_internal.h"
@@ -58,11 +59,13 @@ bool isActiveRoot(const Node* root) { return DirectorAccess::isActiveRoot(root);
 
 namespace {
 // The old scene goes with everything it runs: actions and timers stop now, and the
-// director's reference is dropped (game code holding its own keeps a dead scene).
-void retire(RefPtr<Scene>& scene) {
-    if (!scene) return;
+// director's reference is dropped (game code holding its own keeps a dead scene). True
+// when there was one.
+bool retire(RefPtr<Scene>& scene) {
+    if (!scene) return false;
     NodeAccess::cleanup(scene.get());
     scene = RefPtr<Scene>();
+    return true;
 }
 }  // namespace
 
@@ -158,8 +161,9 @@ void Director::mainLoop(float dt) {
     if (!paused_) s.tick += dt;
 
     // (1) scene replacement
+    bool sceneWent = false;  // its images go from the cache once its nodes are released
     if (s.outgoing && time_ - s.transitionStart >= double(s.transitionDuration) - kEps) {
-        retire(s.outgoing);
+        sceneWent |= retire(s.outgoing);
         s.transition = Transition::None;
     }
     if (s.pending) {
@@ -170,7 +174,7 @@ void Director::mainLoop(float dt) {
             // scene keeps that scene whole.
             RefPtr<Scene> cut = s.outgoing;
             s.outgoing = RefPtr<Scene>();
-            if (cut.get() != next.get()) retire(cut);
+            if (cut.get() != next.get()) sceneWent |= retire(cut);
             s.input.reset();
             bool animate = s.pendingTransition != Transition::None && s.pendingDuration > 0 && s.running;
             if (animate) {
@@ -179,7 +183,7 @@ void Director::mainLoop(float dt) {
                 s.transitionStart = time_;
                 s.transitionDuration = s.pendingDuration;
             } else {
-                retire(s.running);
+                sceneWent |= retire(s.running);
             }
             s.running = next;
         }
@@ -261,6 +265,7 @@ void Director::mainLoop(float dt) {
     }
 
     drainReleasePool();
+    if (sceneWent) TextureCache::get().releaseUnused();
 }
 
 // --- input ---

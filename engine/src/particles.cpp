@@ -393,12 +393,14 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return ps;
 }
 
-void ParticleSystem::preload(const std::vector<std::string>& plistFiles) {
+TextureRefs ParticleSystem::preload(const std::vector<std::string>& plistFiles) {
+    TextureRefs held;
     for (const std::string& f : plistFiles) {
         std::string why;
         if (std::shared_ptr<const Description> d = describe(f, &why); d && !d->image.empty())
-            TextureCache::get().addImage(d->image);
+            held.emplace_back(TextureCache::get().addImage(d->image));
     }
+    return held;
 }
 
 void ParticleSystem::forgetDescriptions() { descriptions().byName.clear(); }

@@ -216,11 +216,21 @@ bool TextureCache::decodeAgain(const Texture& t, std::vector<unsigned char>* px)
     return false;
 }
 
-void TextureCache::preload(const std::vector<std::string>& files) {
-    for (const std::string& f : files) addImage(f);
+TextureRefs TextureCache::preload(const std::vector<std::string>& files) {
+    TextureRefs held;
+    held.reserve(files.size());
+    for (const std::string& f : files) held.emplace_back(addImage(f));
+    return held;
 }
 
 void TextureCache::purge() { entries_.clear(); }
+
+void TextureCache::releaseUnused() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second->referenceCount() == 1) it = entries_.erase(it);
+        else ++it;
+    }
+}
 
 bool TextureCache::contains(const std::string& file) const { return entries_.count(file) != 0; }
 

@@ -27,7 +27,7 @@ TEST_F(Particles, ADescriptionIsReadOnceAndPreloadingReadsItAndItsImageAhead) {
         "textureFileName": "dot.png"})");
     eng::TextureCache& cache = eng::TextureCache::get();
     const int loads = cache.loadCount();
-    eng::ParticleSystem::preload({f, "nowhere.plist"});
+    const eng::TextureRefs held = eng::ParticleSystem::preload({f, "nowhere.plist"});
     EXPECT_EQ(cache.loadCount() - loads, 1) << "the image is decoded with its description";
     EXPECT_EQ(countLog("nowhere"), 0) << "a description that cannot be read is reported by its emitters";
 

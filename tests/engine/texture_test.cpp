@@ -68,7 +68,7 @@ TEST_F(Textures, PreloadDecodesWhatIsNotCachedYetOnce) {
     eng::TextureCache& cache = eng::TextureCache::get();
     cache.addImage("p1.png");
     const int loads = cache.loadCount();
-    cache.preload({"p1.png", "p2.png", "p2.png", "gone.png"});
+    const eng::TextureRefs held = cache.preload({"p1.png", "p2.png", "p2.png", "gone.png"});
     EXPECT_EQ(cache.loadCount() - loads, 1) << "p2 decoded, p1 already cached";
     EXPECT_TRUE(cache.contains("p2.png"));
     EXPECT_TRUE(cache.addImage("gone.png")->isPlaceholder());

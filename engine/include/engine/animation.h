@@ -1,11 +1,12 @@
 // Frame animations: image files with a delay per frame, played once, N times or forever.
 // The frames are decoded when the animation is made (TextureCache::preload), not on the
-// frame that first shows each one.
+// frame that first shows each one, and the animation holds them while it lives.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace eng {
 
@@ -22,6 +23,7 @@ public:
 private:
     Animation() = default;
     std::vector<std::string> files_;
+    TextureRefs frames_;  // decoded ahead, kept from the cache's release of unused images
     float delay_ = 0;
     int loops_ = 1;
 };

@@ -3,7 +3,8 @@
 // Frame order: (1) a requested scene replacement takes effect (the latest request wins;
 // the old scene and everything it owns is released now, not earlier); (2) input that
 // arrived since the last frame is dispatched; (3) actions advance; (4) due timers fire,
-// in the order they were scheduled; (5) the frame is drawn; the release pool drains.
+// in the order they were scheduled; (5) the frame is drawn; the release pool drains, and
+// after a scene went the texture cache lets go of the images nothing holds any more.
 // Callbacks that request a replacement keep running to their end on the old scene.
 #pragma once
 #include <functional>

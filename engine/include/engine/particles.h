@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/texture.h"
 
 namespace eng {
 
@@ -20,8 +21,9 @@ class ParticleSystem : public Node {
 public:
     static ParticleSystem* create(const std::string& plistFile);
     // Reads the descriptions (each file is read once, whatever reads it first) and loads
-    // their images now, so the emitters a scene makes later cost its frames neither.
-    static void preload(const std::vector<std::string>& plistFiles);
+    // their images now, so the emitters a scene makes later cost its frames neither. The
+    // scene keeps the images for as long as it may make those emitters.
+    [[nodiscard]] static TextureRefs preload(const std::vector<std::string>& plistFiles);
     // Forgets every description read, so the next emitter reads its file again.
     static void forgetDescriptions();
     const char* typeName() const override { return "emitter"; }

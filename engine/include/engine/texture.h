@@ -2,9 +2,12 @@
 //
 // The cache loads each file once and shares it. purge() drops every cache entry:
 // textures still shown by sprites stay alive with those sprites, and the next request
-// for a file loads it again. Files are read through the asset source (engine/assets.h). A
-// missing, refused or undecodable image gives a 64 x 64 magenta-and-white checker texture
-// and one log line per file name.
+// for a file loads it again. The cache keeps what the running screens use: once a
+// replaced scene is released, the director has it drop the entries nothing else holds
+// (releaseUnused), so what a scene decodes ahead for later must be held by that scene
+// (preload hands the textures back for it to keep). Files are read through the asset
+// source (engine/assets.h). A missing, refused or undecodable image gives a 64 x 64
+// magenta-and-white checker texture and one log line per file name.
 //
 // Sizes are in points. An image drawn for sharp screens carries more pixels than points:
 // its content scale (pixels per point) comes from the asset source's "manifest.json",
@@ -50,6 +53,9 @@ private:
     void* handle_ = nullptr;
 };
 
+// Textures held on purpose (what a scene decoded ahead, an animation's frames).
+using TextureRefs = std::vector<RefPtr<Texture>>;
+
 class TextureCache {
 public:
     static TextureCache& get();
@@ -57,8 +63,12 @@ public:
     Texture* addImage(const std::string& file);
     // Loads now those of the files not in the cache yet: what a scene shows later then
     // costs none of its frames a decode. A missing file gets its checker (and log line) now.
-    void preload(const std::vector<std::string>& files);
+    // The caller keeps the textures for as long as it may show them: the cache lets go of
+    // what nobody holds when a scene goes.
+    [[nodiscard]] TextureRefs preload(const std::vector<std::string>& files);
     void purge();                // drop every entry (textures held by sprites live on)
+    // Drops the entries nothing but the cache holds; the next request decodes them again.
+    void releaseUnused();
     int loadCount() const { return loads_; }  // decodes so far, for tests
     bool contains(const std::string& file) const;
 
