@@ -7,6 +7,7 @@
 #include "director_internal.h"
 #include "engine/actions.h"
 #include "engine/platform.h"
+#include "engine/sprite.h"
 #include "node_access.h"
 #include "scheduler.h"
 
@@ -254,6 +255,20 @@ void Node::draw(Renderer& renderer, const Affine& toPixels) {
     (void)toPixels;
 }
 
+namespace {
+// Siblings lie apart on the heap, and reading each one stalls the walk; a few children
+// ahead, their first lines (the node's drawing state, and a sprite's quad and vertices
+// after it) are asked for early.
+constexpr size_t kPrefetchDistance = 4;
+constexpr size_t kPrefetchBytes = sizeof(Sprite);  // the commonest child
+
+void prefetchAhead(const std::vector<Node*>& kids, size_t i) {
+    if (i + kPrefetchDistance >= kids.size()) return;
+    const char* p = reinterpret_cast<const char*>(kids[i + kPrefetchDistance]);
+    for (size_t off = 0; off < kPrefetchBytes; off += 64) __builtin_prefetch(p + off);
+}
+}  // namespace
+
 void Node::visit(Renderer& renderer, const Affine& parentToPixels) {
     if (!visible_) return;
     const Affine toPixels = nodeToParent().then(parentToPixels);
@@ -265,9 +280,15 @@ void Node::visit(Renderer& renderer, const Affine& parentToPixels) {
     };
     // Index loops with a size guard: drawing runs no game callbacks, but stay safe anyway.
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) child(kids[i]);
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) {
+        prefetchAhead(kids, i);
+        child(kids[i]);
+    }
     draw(renderer, toPixels);
-    for (; i < kids.size(); ++i) child(kids[i]);
+    for (; i < kids.size(); ++i) {
+        prefetchAhead(kids, i);
+        child(kids[i]);
+    }
 }
 
 bool Node::isRunning() const { return detail::isActiveRoot(NodeAccess::root(this)); }

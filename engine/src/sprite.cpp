@@ -1,6 +1,7 @@
 #include "engine/sprite.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render.h"
 #include "vertex_writer.h"
@@ -87,23 +88,32 @@ void Sprite::updateQuad() {
 void Sprite::draw(Renderer& renderer, const Affine& toPixels) {
     Texture* tex = texture_.get();
     if (!tex || getOpacity() == 0) return;
-    if (quadDirty_ || quad_.flipX != isFlippedX() || quad_.flipY != isFlippedY()) updateQuad();
+    if (quadDirty_ || quad_.flipX != isFlippedX() || quad_.flipY != isFlippedY()) {
+        updateQuad();
+        drawn_.valid = false;
+    }
     const Quad& q = quad_;
     if (q.empty) return;
-    // The corner at (left, bottom) and the two edges from it, in pixels.
-    const Affine& m = toPixels;
-    const float x0 = m.a * q.left + m.c * q.bottom + m.tx, y0 = m.b * q.left + m.d * q.bottom + m.ty;
-    const float w = q.right - q.left, h = q.top - q.bottom;
-    const float wx = m.a * w, wy = m.b * w, hx = m.c * h, hy = m.d * h;
     const Color3B c = getColor();
     const uint8_t a = uint8_t(getOpacity());
-    detail::drawQuad(renderer, tex, Blend::Alpha, [&](Vertex* v) {
+    const uint32_t rgba = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(a) << 24;
+    // Bitwise: the same bits make the same vertices, NaN included.
+    if (!drawn_.valid || drawn_.rgba != rgba || std::memcmp(&drawn_.toPixels, &toPixels, sizeof(Affine)) != 0) {
+        // The corner at (left, bottom) and the two edges from it, in pixels.
+        const Affine& m = toPixels;
+        const float x0 = m.a * q.left + m.c * q.bottom + m.tx, y0 = m.b * q.left + m.d * q.bottom + m.ty;
+        const float w = q.right - q.left, h = q.top - q.bottom;
+        const float wx = m.a * w, wy = m.b * w, hx = m.c * h, hy = m.d * h;
         const Vertex tl{x0 + hx, y0 + hy, q.u0, q.v0, c.r, c.g, c.b, a};
         const Vertex tr{x0 + wx + hx, y0 + wy + hy, q.u1, q.v0, c.r, c.g, c.b, a};
         const Vertex bl{x0, y0, q.u0, q.v1, c.r, c.g, c.b, a};
         const Vertex br{x0 + wx, y0 + wy, q.u1, q.v1, c.r, c.g, c.b, a};
-        detail::writeQuad(v, tl, tr, bl, br);
-    });
+        detail::writeQuad(drawn_.v, tl, tr, bl, br);
+        drawn_.toPixels = toPixels;
+        drawn_.rgba = rgba;
+        drawn_.valid = true;
+    }
+    detail::drawQuad(renderer, tex, Blend::Alpha, [&](Vertex* v) { std::copy(drawn_.v, drawn_.v + 6, v); });
 }
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 // sprite hands the renderer.
 #include <sys/stat.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -224,6 +227,77 @@ TEST_F(Textures, FlipTintOpacityAndVisibility) {
     EXPECT_EQ(rec.calls[2].texture, front->getTexture());
 }
 
+
+// A sprite keeps the vertices of its last draw for frames where nothing they come from
+// changed: after any change, what it hands over is what a sprite made afresh in that state
+// hands over.
+TEST_F(Textures, RedrawnSpriteFollowsEveryChange) {
+    png("p.png", 16, 8);
+    png("q.png", 4, 4);
+    eng::Node* parent = eng::Node::create();
+    eng::Sprite* s = eng::Sprite::create("p.png");
+    parent->addChild(s);
+    struct State {
+        eng::Vec2 pos{100, 200}, parentPos;
+        float rotation = 30, parentScale = 1;
+        eng::Color3B color{255, 255, 255};
+        int opacity = 255;
+        bool flipX = false;
+        std::string file = "p.png";
+        Rect rect{0, 0, 16, 8};
+    } now;
+    // Only what differs is set, so each change reaches the sprite on its own.
+    auto apply = [](const State& st, eng::Node* p, eng::Sprite* sp) {
+        if (p->getPosition() != st.parentPos) p->setPosition(st.parentPos);
+        if (p->getScale() != st.parentScale) p->setScale(st.parentScale);
+        if (sp->getFile() != st.file) sp->setTexture(st.file);
+        if (sp->getPosition() != st.pos) sp->setPosition(st.pos);
+        if (sp->getRotation() != st.rotation) sp->setRotation(st.rotation);
+        const eng::Color3B c = sp->getColor();
+        if (c.r != st.color.r || c.g != st.color.g || c.b != st.color.b) sp->setColor(st.color);
+        if (sp->getOpacity() != st.opacity) sp->setOpacity(st.opacity);
+        if (sp->isFlippedX() != st.flipX) sp->setFlippedX(st.flipX);
+        const Rect r = sp->getTextureRect();
+        if (r.origin != st.rect.origin || !(r.size == st.rect.size)) sp->setTextureRect(st.rect);
+    };
+    auto fresh = [&](const State& st) {
+        eng::Node* p = eng::Node::create();
+        eng::Sprite* sp = eng::Sprite::create(st.file);
+        p->addChild(sp);
+        apply(st, p, sp);
+        return drawOne(p);
+    };
+    const std::vector<std::pair<const char*, std::function<void(State&)>>> changes = {
+        {"nothing", [](State&) {}},
+        {"position", [](State& st) { st.pos = eng::Vec2(101, 200); }},
+        {"rotation", [](State& st) { st.rotation = 31; }},
+        {"parent moved", [](State& st) { st.parentPos = eng::Vec2(0, 5); }},
+        {"parent scaled", [](State& st) { st.parentScale = 2; }},
+        {"colour", [](State& st) { st.color = eng::Color3B(255, 0, 0); }},
+        {"opacity", [](State& st) { st.opacity = 254; }},
+        {"flip", [](State& st) { st.flipX = true; }},
+        {"texture rectangle", [](State& st) { st.rect = Rect(2, 0, 8, 8); }},
+        {"image", [](State& st) { st.file = "q.png"; st.rect = Rect(0, 0, 4, 4); }},
+    };
+    apply(now, parent, s);
+    drawOne(parent);
+    for (const auto& [what, change] : changes) {
+        change(now);
+        apply(now, parent, s);
+        const std::vector<eng::Vertex> got = drawOne(parent), want = fresh(now);
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof(eng::Vertex)), 0) << what << ", vertex " << i;
+        }
+    }
+    // The view changing (a resized window) moves every vertex too.
+    const std::vector<eng::Vertex> before = drawOne(parent);
+    rec.view.a = 2;
+    const std::vector<eng::Vertex> after = drawOne(parent), want = fresh(now);
+    ASSERT_EQ(after.size(), want.size());
+    EXPECT_NE(after[0].x, before[0].x);
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &want[i], sizeof(eng::Vertex)), 0);
+}
 
 // An image's header is read before anything is decoded: a size above 8192 pixels a side
 // or 16 megapixels is refused (a 1,000,000 x 1,000,000 header once made the decoder try

@@ -1,8 +1,10 @@
 // Sprites: an image (through the texture cache), optionally a sub-rectangle of it.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/node.h"
+#include "engine/render.h"
 #include "engine/texture.h"
 
 namespace eng {
@@ -44,6 +46,16 @@ private:
     };
     Quad quad_;
     bool quadDirty_ = true;
+    // The last frame's vertices and what they were made from: a sprite that neither moved
+    // (nor any ancestor, nor the view) nor changed its quad or colour hands them over again
+    // as they are, as most sprites of a screen do most frames.
+    struct Drawn {
+        Affine toPixels;
+        uint32_t rgba = 0;
+        bool valid = false;
+        Vertex v[6];
+    };
+    Drawn drawn_;
     std::string file_;
     Rect texRect_;
 };
