@@ -6,8 +6,8 @@
 // running screen's name: a screen is built in the frame whose touch or timer asks for it,
 // which may be frames before it runs, and the old one is released in the frame it goes.
 //
-// Each iteration starts the game afresh with nothing decoded or read, as a launch does;
-// its time is the sum of its frames.
+// Each iteration starts the game afresh with nothing decoded or read, images and sounds,
+// as a launch does; its time is the sum of its frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "engine/engine.h"
 #include "host.h"
 #include "native_entry.h"
+#include "sdl/mixer_audio.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ void launch(eng::sdl::Platform* p) {
     eng::ParticleSystem::forgetDescriptions();
     eng::drainReleasePool();
     resetGlobalState();
+    // The real mixer, on SDL_AUDIODRIVER (dummy in CI), and nothing decoded yet: a
+    // sound's first play decodes it, and that is a frame's work unless done before.
+    eng::Audio::get().setBackend(nullptr);
+    eng::Audio::get().setBackend(std::make_unique<eng::sdl::MixerAudio>());
     eng::Audio::get().reset();
     const std::string store = storePath();
     std::remove(store.c_str());
@@ -164,6 +169,7 @@ void BM_Phase1PlaythroughFrames(benchmark::State& state) {
     }
     eng::Director::get().reset();
     eng::drainReleasePool();
+    eng::Audio::get().setBackend(nullptr);
 }
 BENCHMARK(BM_Phase1PlaythroughFrames)
     ->ArgName("software")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -29,19 +29,22 @@ Found& found() {
     return *f;
 }
 
-// Sounds come from the same asset source as the images.
-bool present(const std::string& file) {
+// Sounds come from the same asset source as the images. *why says what is wrong.
+bool lookFor(const std::string& file, std::string* why) {
     Found& f = found();
     if (f.generation != assets::generation()) {
         f.files.clear();
         f.generation = assets::generation();
     }
     if (f.files.count(file)) return true;
+    if (!assets::checkName(file, why) || !assets::exists(file)) return false;
+    f.files.insert(file);
+    return true;
+}
+
+bool present(const std::string& file) {
     std::string why;
-    if (assets::checkName(file, &why) && assets::exists(file)) {
-        f.files.insert(file);
-        return true;
-    }
+    if (lookFor(file, &why)) return true;
     if (why.empty()) why = "no such file";
     if (reportedMissing().insert(file).second)
         logWarning("audio: missing sound '%s' (%s: %s); playing nothing", file.c_str(), assets::describe(file).c_str(),
@@ -65,6 +68,13 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 static AudioEvent event(const char* op, const std::string& file, bool loop, float volume) {
     return AudioEvent{Director::get().getTime(), op, file, loop, volume};
+}
+
+void Audio::preloadEffects(const std::vector<std::string>& files) {
+    if (!backend_) return;
+    std::string why;
+    for (const std::string& file : files)
+        if (lookFor(file, &why)) backend_->preloadEffect(file);
 }
 
 int Audio::playEffect(const std::string& file, bool loop) {

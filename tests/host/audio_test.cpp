@@ -198,4 +198,37 @@ TEST_F(MixerTest, EngineAudioPlaysThroughTheMixer) {
     audio.reset();
 }
 
+// A scene's sounds decoded as it is made: the mixer holds them before any plays, the
+// trace and the log say nothing of it, and what cannot be decoded is reported only when
+// it is played, as before.
+TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::FILE* junk = std::fopen((dir_ / "junk.wav").c_str(), "wb");
+    ASSERT_NE(junk, nullptr);
+    std::fputs("not a sound", junk);
+    std::fclose(junk);
+    auto backend = std::make_unique<eng::sdl::MixerAudio>();
+    eng::sdl::MixerAudio* mixer = backend.get();
+    ASSERT_TRUE(mixer->isOpen());
+    eng::Audio& audio = eng::Audio::get();
+    audio.reset();
+    audio.setBackend(std::move(backend));
+    LogCapture log;
+    audio.preloadEffects({"tone.wav", "long.wav", "junk.wav", "gone.wav", "tone.wav"});
+    EXPECT_EQ(mixer->cachedChunks(), 2) << "each good file decoded once";
+    EXPECT_TRUE(audio.trace().empty());
+    EXPECT_TRUE(log.lines.empty());
+
+    EXPECT_GT(audio.playEffect("tone.wav"), 0);
+    EXPECT_EQ(mixer->cachedChunks(), 2) << "played from the decoded chunk";
+    EXPECT_LT(audio.playEffect("junk.wav"), 0);
+    EXPECT_LT(audio.playEffect("gone.wav"), 0);
+    EXPECT_EQ(log.count("junk.wav"), 1);
+    EXPECT_EQ(log.count("gone.wav"), 1);
+    EXPECT_EQ(audio.trace().size(), 3u);
+    audio.stopAllEffects();
+    audio.setBackend(nullptr);
+    audio.reset();
+}
+
 }  // namespace

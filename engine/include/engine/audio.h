@@ -37,6 +37,9 @@ public:
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual void setMusicVolume(float v) = 0;
+    // Makes the effect ready to play (decoded) now rather than on its first play. Says
+    // nothing when it cannot: the play reports it.
+    virtual void preloadEffect(const std::string& file) { (void)file; }
 };
 
 class Audio {
@@ -44,6 +47,10 @@ public:
     static Audio& get();
     void setBackend(std::unique_ptr<AudioBackend> backend);  // null: silent
 
+    // Decodes these effects now (a scene's sounds, as the scene is made), so no touch waits
+    // for a first play's decode. Neither traced nor logged: a missing sound is reported
+    // when it is played.
+    void preloadEffects(const std::vector<std::string>& files);
     int playEffect(const std::string& file, bool loop = false);
     void stopEffect(int id);
     void stopAllEffects();

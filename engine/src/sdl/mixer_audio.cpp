@@ -66,13 +66,13 @@ void MixerAudio::logOnce(const std::string& file, const std::string& what) {
     if (reported_.insert(file).second) eng::logWarning("audio: cannot play '%s': %s", file.c_str(), what.c_str());
 }
 
-Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
+Mix_Chunk* MixerAudio::chunkFor(const std::string& file, bool report) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
     std::vector<unsigned char> bytes;
     std::string why;
     if (!assets::read(file, &bytes, &why)) {
-        logOnce(file, why);
+        if (report) logOnce(file, why);
         return nullptr;
     }
     // The mixer leaks the stream of a file it cannot decode when told to close it; we
@@ -83,11 +83,15 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
         SDL_RWclose(rw);
     }
     if (!c) {
-        logOnce(file, Mix_GetError());
+        if (report) logOnce(file, Mix_GetError());
         return nullptr;
     }
     chunks_[file] = c;
     return c;
+}
+
+void MixerAudio::preloadEffect(const std::string& file) {
+    if (open_) chunkFor(file, false);
 }
 
 int MixerAudio::pickChannel() {

@@ -38,6 +38,7 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void setMusicVolume(float v) override;
+    void preloadEffect(const std::string& file) override;
 
     bool isOpen() const { return open_; }
     int channelCount() const { return int(channels_.size()); }
@@ -51,7 +52,7 @@ private:
         uint64_t started = 0;   // order of play
         bool paused = false;    // by pauseAllEffects, until resumed or replaced
     };
-    Mix_Chunk* chunkFor(const std::string& file);
+    Mix_Chunk* chunkFor(const std::string& file, bool report = true);  // report: log a failure once
     int pickChannel();
     void freeMusic();
     void logOnce(const std::string& file, const std::string& what);
