@@ -88,6 +88,9 @@ bool CarePhase::init() {
     GoogleAnalytics::sendScreen(def.screen_name);
     // The emitters the frame makes later (heart and star bursts, completion), read now.
     decoded_ahead = ParticleSystem::preload({kHeartBurst, kStarBurst, kCompletion});
+    // And the frame's own sounds, decoded now rather than on the touch that first plays one.
+    Audio::get().preloadEffects({"10.Card Board Pop up.mp3", "OTHER BUTTON.mp3", "other button.mp3", "particle 2.mp3"});
+    if (def.entervocal_voice) Audio::get().preloadEffects({def.entervocal_voice});
 
     win_size = Director::get().getWinSize();
     setTouchEnabled(true);

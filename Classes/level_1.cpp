@@ -131,6 +131,9 @@ void level_1::buildScene() {
          "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png", "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png",
          "phase_1_moni_2.png", "phase_1_moni_3.png", "phase_1_moni_4.png"});
     decoded_ahead.insert(decoded_ahead.end(), frames.begin(), frames.end());
+    Audio::get().preloadEffects({"check my heart beats.mp3", "Select Button.mp3", "heart beat machine.mp3",
+                                 "3.Injection Blood Out.mp3", "ahha injection i hate then.mp3", "2.Injection Blood In.mp3",
+                                 "5.Tube Squeeze.mp3", "apply the gel.mp3", "time for sonography.mp3", "9.ECG Beep.mp3"});
     if (mom) {
         belly_gel = makeSprite("belly_gel",
                                jeltoolused ? "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png"

@@ -70,6 +70,7 @@ bool zoom_view1::init() {
     GoogleAnalytics::sendScreen("Mivolune_zoom_view1");
     // The kill burst and the completion stars come later: read them now.
     decoded_ahead = ParticleSystem::preload({"jermsparticle.plist", "zoomveiwcompletion.plist"});
+    Audio::get().preloadEffects({"7 germs.mp3", "ribbon tap.mp3", "particle 2.mp3", "other button.mp3"});
 
     injectionused = true;
     for (bool& k : killed) k = false;

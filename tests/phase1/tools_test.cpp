@@ -1,5 +1,6 @@
 // Phase 1's five tools: pick-up, drag, target, release, drop-out, finishing routines and
 // the hand-overs to the two magnifiers.
+#include <set>
 #include <string>
 
 #include "level_screen.h"
@@ -97,6 +98,53 @@ TEST_F(Tools, ScannerAsTheLastToolCompletesThePhase) {
     ASSERT_NE(l->star_emitter, nullptr);
     expectAt(l->star_emitter, 413, 315, "star burst");
     EXPECT_FALSE(l->ecg_monitor->isVisible()) << "the monitor's four frames are over";
+}
+
+// Records which effects were decoded ahead and which were played.
+struct SoundLedger : AudioBackend {
+    std::set<std::string>* preloaded;
+    std::vector<std::string>* playedCold;  // played before any preload of them
+    SoundLedger(std::set<std::string>* p, std::vector<std::string>* cold) : preloaded(p), playedCold(cold) {}
+    void preloadEffect(const std::string& file) override { preloaded->insert(file); }
+    int playEffect(const std::string& file, bool, float) override {
+        if (!preloaded->count(file)) playedCold->push_back(file);
+        return 1;
+    }
+    void stopEffect(int) override {}
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    bool playMusic(const std::string&, bool) override { return true; }
+    void stopMusic() override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void setMusicVolume(float) override {}
+};
+
+TEST_F(Tools, EverySoundOfThePhaseIsDecodedWhenTheSceneIsMade) {
+    std::set<std::string> preloaded;
+    std::vector<std::string> cold;
+    Audio::get().setBackend(std::make_unique<SoundLedger>(&preloaded, &cold));
+    tool2 = tool3 = tool4 = 1;
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    const Vec2 steth = stethReach(l);
+    dragTo(centreOf(l->stethoscope), steth);
+    release(steth);
+    runFor(3.5f);
+    const Vec2 scanner(419.5f, 300.5f);
+    dragTo(centreOf(l->scanner), scanner);
+    release(scanner);
+    runFor(4.5f);
+    EXPECT_TRUE(l->level_complete);
+    tap(centreOf(l->popup_button));
+    runFor(1.f);
+    Audio::get().setBackend(nullptr);
+    EXPECT_GE(countEffect("heart beat machine.mp3", true), 1);
+    EXPECT_GE(countEffect("9.ECG Beep.mp3", true), 1);
+    EXPECT_GE(countEffect("particle 2.mp3"), 1);
+    EXPECT_EQ(cold, std::vector<std::string>{}) << "played with no decode ahead";
 }
 
 TEST_F(Tools, ProbeOnlyAfterTheGelAndSonographyNeedsFreshGel) {
