@@ -79,7 +79,9 @@ Director& Director::get() {
 // --- view ---
 
 void Director::setFrameSize(Size pixels) {
-    if (pixels.width > 0 && pixels.height > 0) frameSize_ = pixels;
+    if (!(pixels.width > 0 && pixels.height > 0) || pixels == frameSize_) return;
+    frameSize_ = pixels;
+    TextureCache::get().fitToOutput();  // a larger output may need more of each image's pixels
 }
 
 void Director::setDesignResolution(Size points, ResolutionPolicy) {

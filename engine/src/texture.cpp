@@ -48,6 +48,36 @@ std::vector<unsigned char> checkerPixels(int w = kCheckerSize, int h = kCheckerS
 void upload(Texture* t) {
     if (Renderer* r = Director::get().getRenderer()) r->uploadTexture(t);
 }
+
+// Each factor x factor block of w x h RGBA8 pixels (both multiples of factor) averaged
+// into one, rounded to nearest: what linear sampling shows of the full image at that
+// density, with a factor's square less memory.
+std::vector<unsigned char> boxFiltered(const std::vector<unsigned char>& px, int w, int h, int factor) {
+    const int ow = w / factor, oh = h / factor;
+    const unsigned n = unsigned(factor) * unsigned(factor);
+    std::vector<unsigned char> out(size_t(ow) * size_t(oh) * 4);
+    std::vector<unsigned> sums(size_t(ow) * 4);
+    for (int oy = 0; oy < oh; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = oy * factor; y < (oy + 1) * factor; ++y) {
+            const unsigned char* row = &px[size_t(y) * size_t(w) * 4];
+            for (int x = 0; x < ow * factor; ++x)
+                for (int c = 0; c < 4; ++c) sums[size_t(x / factor) * 4 + size_t(c)] += row[size_t(x) * 4 + size_t(c)];
+        }
+        unsigned char* dst = &out[size_t(oy) * size_t(ow) * 4];
+        for (size_t i = 0; i < sums.size(); ++i) dst[i] = static_cast<unsigned char>((sums[i] + n / 2) / n);
+    }
+    return out;
+}
+
+// Decoded pixels (at least w x h) averaged down by `factor`; w and h become the new size.
+void shrink(std::vector<unsigned char>* px, int* w, int* h, int factor) {
+    px->resize(size_t(*w) * size_t(*h) * 4);
+    if (factor <= 1) return;
+    *px = boxFiltered(*px, *w, *h, factor);
+    *w /= factor;
+    *h /= factor;
+}
 }  // namespace
 
 Texture* TextureBackend::make(const std::string& file, int w, int h, bool placeholder, float scale) {
@@ -149,6 +179,22 @@ float TextureCache::contentScaleOf(const std::string& file) {
     return it == scales_.end() ? 1.f : it->second;
 }
 
+int TextureCache::downsampleFactor(int w, int h, float scale) {
+    const Director& d = Director::get();
+    const Size frame = d.getFrameSize(), design = d.getWinSize();
+    if (!d.getRenderer() || w <= 0 || h <= 0 || !(scale > 1) || design.width <= 0 || design.height <= 0) return 1;
+    // The stretch may differ in x and y: the finer axis decides.
+    const float shown = std::max(frame.width / design.width, frame.height / design.height);  // px per point
+    if (!(shown > 0)) return 1;
+    for (int f = int(std::floor(scale / shown + 1e-4f)); f > 1; --f) {
+        // Only where every size in points comes out exactly as at full resolution.
+        const float s = scale / float(f);
+        if (w % f == 0 && h % f == 0 && float(w / f) / s == float(w) / scale && float(h / f) / s == float(h) / scale)
+            return f;
+    }
+    return 1;
+}
+
 Texture* TextureCache::addImage(const std::string& file) {
     auto it = entries_.find(file);
     if (it != entries_.end()) return it->second.get();
@@ -161,7 +207,11 @@ Texture* TextureCache::addImage(const std::string& file) {
 
     Texture* t;
     if (ok) {
-        t = TextureBackend::createFromAsset(file, w, h, std::move(px), contentScaleOf(file));
+        const float scale = contentScaleOf(file);
+        const int factor = downsampleFactor(w, h, scale);
+        shrink(&px, &w, &h, factor);
+        t = TextureBackend::createFromAsset(file, w, h, std::move(px), scale / float(factor));
+        TextureBackend::setFactor(*t, factor);
     } else {
         if (reportedFiles().insert(file).second)
             logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(),
@@ -205,9 +255,9 @@ bool TextureCache::decodeAgain(const Texture& t, std::vector<unsigned char>* px)
     int w = 0, h = 0;
     std::vector<unsigned char> bytes;
     std::string why;
-    if (assets::read(t.file(), &bytes, &why) && decode(bytes, &w, &h, px, &why) && w == t.pixelWidth() &&
-        h == t.pixelHeight()) {
-        px->resize(size_t(w) * size_t(h) * 4);
+    if (assets::read(t.file(), &bytes, &why) && decode(bytes, &w, &h, px, &why) &&
+        w == t.pixelWidth() * t.factor_ && h == t.pixelHeight() * t.factor_) {
+        shrink(px, &w, &h, t.factor_);
         return true;
     }
     if (why.empty()) why = "it changed size";
@@ -243,6 +293,26 @@ void TextureCache::reloadAll() {
         if (TextureBackend::handle(*t)) r->releaseTexture(t);
         TextureBackend::setHandle(*t, nullptr);
         r->uploadTexture(t);
+    }
+}
+
+void TextureCache::fitToOutput() {
+    std::vector<Texture*> live = liveTextures();
+    for (Texture* t : live) {
+        if (!t->fromAsset_ || t->factor_ <= 1) continue;
+        const int f = t->factor_;
+        const int want = downsampleFactor(t->width_ * f, t->height_ * f, t->scale_ * float(f));
+        if (want >= f) continue;  // a smaller output keeps what it has
+        // The same image, more of its pixels; its size in points stays.
+        t->width_ = t->width_ * f / want;
+        t->height_ = t->height_ * f / want;
+        t->scale_ = t->scale_ * float(f) / float(want);
+        t->factor_ = want;
+        std::vector<unsigned char>().swap(t->pixels_);  // decoded again at the new factor
+        if (Renderer* r = Director::get().getRenderer()) {
+            if (TextureBackend::handle(*t)) r->releaseTexture(t);
+            r->uploadTexture(t);
+        }
     }
 }
 

@@ -26,6 +26,8 @@ struct TextureBackend {
     // Lets the decoded pixels go, once the backend holds its own copy (kept when they could
     // not be had again: textures made from pixels, checkers).
     static void dropPixels(Texture& t);
+    // The factor an asset's pixels were averaged down by (1: every pixel).
+    static void setFactor(Texture& t, int factor) { t.factor_ = factor > 1 ? factor : 1; }
     static size_t pixelBytesHeld(const Texture& t) { return t.pixels_.size(); }  // 0 once dropped
     // Owned by the render backend; null until it uploads the texture.
     static void* handle(const Texture& t) { return t.handle_; }

@@ -153,6 +153,7 @@ TEST_F(Textures, SubRectangleIsClippedToTheImageInPoints) {
 }
 
 TEST_F(Textures, ContentScaleComesFromTheManifestAndOnlyASaneOne) {
+    eng::Director::get().setFrameSize(eng::Size(1536, 2048));  // the output has every pixel of the art
     png("big.png", 40, 20);
     struct Case {
         const char* what;

@@ -14,6 +14,13 @@
 // whose image entries may say "scale": 2. Images it does not list, and every image of a
 // source without a manifest, have one pixel per point.
 //
+// Decoded at the pixels the output has: where the output (the director's frame against
+// its design size) shows fewer pixels per point than an image carries, the image is
+// averaged down by a whole factor (a box filter) and its content scale divided by the
+// same factor, so every size in points stays exactly as it is. When the output grows
+// (setFrameSize), textures decoded coarser than it now needs are decoded again. With no
+// renderer nothing is drawn, and images keep every pixel.
+//
 // Limits, far above every image of the game (the largest is 1536 x 2400 pixels, 3.7
 // megapixels): an image is a PNG or a JPEG whose header claims at most 8192 pixels a side
 // and 16 megapixels (64 MiB decoded); anything else is refused before it is decoded and
@@ -43,12 +50,14 @@ protected:
 
 private:
     friend struct TextureBackend;  // the cache and the render backends (engine/src)
+    friend class TextureCache;     // decodes it again, at another factor too
     Texture() = default;
     std::string file_;
     int width_ = 0, height_ = 0;
     float scale_ = 1;
     bool placeholder_ = false;
     bool fromAsset_ = false;  // its pixels can be decoded again from the asset of its name
+    int factor_ = 1;          // the asset's pixels averaged in factor_ x factor_ blocks
     std::vector<unsigned char> pixels_;  // empty once dropped
     void* handle_ = nullptr;
 };
@@ -78,6 +87,12 @@ public:
 
     // Surface loss: drop and rebuild every GPU copy of live textures.
     void reloadAll();
+    // The output changed size: live textures decoded coarser than it now needs are decoded
+    // again (and uploaded) at the factor it needs.
+    void fitToOutput();
+    // The whole factor an image of w x h pixels at `scale` pixels per point is decoded
+    // down by for the director's output (1: every pixel).
+    static int downsampleFactor(int w, int h, float scale);
 
     static constexpr int kMaxSide = 8192;               // pixels
     static constexpr long kMaxPixels = long(16) << 20;  // per image
