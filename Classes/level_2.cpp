@@ -166,6 +166,14 @@ level_2::level_2() : CarePhase(phase2()) {}
 // --- creation: the frame has run the opening steps ---
 
 void level_2::buildScene() {
+    // The tools' sounds, decoded now rather than on the touch that first plays one.
+    Audio::get().preloadEffects({"Select Button.mp3", "oh time for oxygen.mp3", "oh i want to see the doctor.mp3",
+                                 "heart beat machine.mp3", "check the temprature.mp3", "check the blood pressure.mp3",
+                                 "9.Mask On face.mp3", "8.Glucos Bottle Draining_2.mp3", "8.Glucos Bottle Draining.mp3",
+                                 "7.Niddle Puncture.mp3", "5.Temerature Reading In progress.mp3",
+                                 "6.Temperature Reading finish.mp3", "4.Temperature Machine On.mp3",
+                                 "2.ECG Window Slide In.mp3", "11.Clock.mp3", "10.Oxygen Breath.mp3",
+                                 "1.Blood Pressure Pump.mp3"});
     chair = makeSprite("chair", "phase_2_Chair.png", Place(300, 525, kBelow).onTall(340, 525, kBelow), scaled(1), 0);
     placeMother();
     makeSprites(room());

@@ -193,6 +193,11 @@ void level_3::buildScene() {
     // The newborn's first sounds play whatever issound_on says.
     Audio::get().playEffect("aww i have delivered a baby boy.mp3");
     Audio::get().playEffect("1.Baby Cry_1.mp3", true);
+    // The tools' sounds, decoded now rather than on the touch that first plays one.
+    Audio::get().preloadEffects({"Select Button.mp3", "13.Baby Navel Pick .mp3", "scossor sin 4.mp3",
+                                 "put on the clips and cut the amblical code.mp3", "14.Navel Cut.mp3",
+                                 "put on a banded.mp3", "15.Band-aid on Navel.mp3", "cover the baby with the blenket.mp3",
+                                 "16.Baby In Towel magical.mp3"});
 
     chair = makeSprite("chair", "phase_3_Chair.png", {350, 525});
     delivery_hand = makeSprite("delivery_hand", "phase_3_Hand.png", {642, 504, kAbove});

@@ -195,6 +195,13 @@ void level_4::entervocal() {
 }
 
 void level_4::buildScene() {
+    // The tools' sounds, decoded now rather than on the touch that first plays one.
+    Audio::get().preloadEffects({"Select Button.mp3", "put the eye drops.mp3", "eye drop.mp3",
+                                 "the baby needs basic treatment.mp3", "put on the banded.mp3", "powder.mp3",
+                                 "check the temprature.mp3", "apply some emptyseptic powder.mp3", "TISSUE.mp3",
+                                 "9.Band-aid on Navel.mp3", "6.Temperature Machine On.mp3",
+                                 "5.Temerature Reading In progress.mp3", "6.Temperature Reading finish.mp3",
+                                 "4.Cleaning Nose.mp3", "1.Baby Cry_1.mp3"});
     drop_voice_played = false;
     Node* face = baby ? baby->face_layer : nullptr;
     if (face) {

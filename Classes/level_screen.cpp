@@ -42,6 +42,8 @@ bool level_screen::init() {
 
     demoClass::KelPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Mivolune_level_screen");
+    // The buttons' sounds, decoded now rather than on the first press.
+    Audio::get().preloadEffects({"OTHER BUTTON.mp3", "particle 1.mp3", "Select Button.mp3", "other button.mp3"});
 
     // Entering phase 1 from here starts it afresh, with its entry voice.
     level1start = true;

@@ -52,6 +52,7 @@ bool main_screen::init() {
 
     demoClass::KelPromotion_ShowHomeScreenPopup(true);
     GoogleAnalytics::sendScreen("Mivolune_main_screen");
+    Audio::get().preloadEffects({"OTHER BUTTON.mp3"});  // the buttons' click, decoded before the first press
 
     // Touches stay off while most of the title's intro plays.
     setTouchEnabled(false);
