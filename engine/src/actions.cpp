@@ -321,12 +321,10 @@ private:
 // sequence and a spawn.
 class GroupAction : public Action {
 public:
-    explicit GroupAction(const std::vector<Action*>& members) : Action(0) {
-        for (Action* a : members) {
-            if (!a) continue;
-            a->retain();
-            members_.push_back(a);
-        }
+    // Takes the caller's list as it is (no copy; most groups are made once and run once).
+    explicit GroupAction(std::vector<Action*> members) : Action(0), members_(std::move(members)) {
+        members_.erase(std::remove(members_.begin(), members_.end(), nullptr), members_.end());
+        for (Action* a : members_) a->retain();
     }
     ~GroupAction() override {
         for (Action* a : members_) a->release();
@@ -344,6 +342,7 @@ protected:
     virtual void advance(float time) = 0;
     std::vector<Action*> clonedMembers() const {
         std::vector<Action*> c;
+        c.reserve(members_.size());
         for (Action* a : members_) c.push_back(a->clone());
         return c;
     }
@@ -352,7 +351,8 @@ protected:
 
 class SequenceAction : public GroupAction {
 public:
-    explicit SequenceAction(const std::vector<Action*>& steps) : GroupAction(steps) {
+    explicit SequenceAction(std::vector<Action*> steps) : GroupAction(std::move(steps)) {
+        begin_.reserve(members_.size());
         float t = 0;
         for (Action* a : members_) {
             begin_.push_back(t);
@@ -396,7 +396,7 @@ private:
 
 class SpawnAction : public GroupAction {
 public:
-    explicit SpawnAction(const std::vector<Action*>& members) : GroupAction(members) {
+    explicit SpawnAction(std::vector<Action*> members) : GroupAction(std::move(members)) {
         for (Action* a : members_) duration_ = std::max(duration_, a->duration());
         finished_.assign(members_.size(), false);
     }
