@@ -15,6 +15,9 @@ events="${2:-200000}"
 seed="${3:-1}"
 host="$build/mivolune"
 [ -x "$host" ] || { echo "memory: no $host; build first (cmake --build $build)" >&2; exit 1; }
+# The game library beside the program, not the one its build recorded: a copied build
+# folder (a before-and-after pair) measures its own.
+export LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -60,9 +60,15 @@ std::vector<unsigned char> boxFiltered(const std::vector<unsigned char>& px, int
     for (int oy = 0; oy < oh; ++oy) {
         std::fill(sums.begin(), sums.end(), 0u);
         for (int y = oy * factor; y < (oy + 1) * factor; ++y) {
-            const unsigned char* row = &px[size_t(y) * size_t(w) * 4];
-            for (int x = 0; x < ow * factor; ++x)
-                for (int c = 0; c < 4; ++c) sums[size_t(x / factor) * 4 + size_t(c)] += row[size_t(x) * 4 + size_t(c)];
+            const unsigned char* src = &px[size_t(y) * size_t(w) * 4];
+            unsigned* sum = sums.data();
+            for (int ox = 0; ox < ow; ++ox, sum += 4)
+                for (int fx = 0; fx < factor; ++fx, src += 4) {
+                    sum[0] += src[0];
+                    sum[1] += src[1];
+                    sum[2] += src[2];
+                    sum[3] += src[3];
+                }
         }
         unsigned char* dst = &out[size_t(oy) * size_t(ow) * 4];
         for (size_t i = 0; i < sums.size(); ++i) dst[i] = static_cast<unsigned char>((sums[i] + n / 2) / n);
@@ -197,7 +203,10 @@ int TextureCache::downsampleFactor(int w, int h, float scale) {
 
 Texture* TextureCache::addImage(const std::string& file) {
     auto it = entries_.find(file);
-    if (it != entries_.end()) return it->second.get();
+    if (it != entries_.end()) {
+        it->second.asked = ++requests_;
+        return it->second.texture.get();
+    }
 
     int w = 0, h = 0;
     std::vector<unsigned char> bytes, px;
@@ -220,7 +229,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         t = TextureBackend::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
     }
     upload(t);
-    entries_[file] = RefPtr<Texture>(t);
+    entries_[file] = Entry{RefPtr<Texture>(t), ++requests_};
     return t;
 }
 
@@ -276,9 +285,15 @@ TextureRefs TextureCache::preload(const std::vector<std::string>& files) {
 void TextureCache::purge() { entries_.clear(); }
 
 void TextureCache::releaseUnused() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->referenceCount() == 1) it = entries_.erase(it);
-        else ++it;
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.texture->referenceCount() == 1) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.asked > b->second.asked; });
+    size_t kept = 0;
+    for (auto it : unused) {
+        const Texture& t = *it->second.texture;
+        kept += size_t(t.pixelWidth()) * size_t(t.pixelHeight()) * 4;
+        if (kept > unusedBudget_) entries_.erase(it);
     }
 }
 

@@ -1,6 +1,7 @@
 // What the texture cache keeps and at how many pixels: the images of a scene that went
-// are let go, what a live scene holds stays, and images carrying more pixels per point
-// than the output shows are averaged down without moving anything in points.
+// are let go but for the latest asked for within a budget, what a live scene holds stays,
+// and images carrying more pixels per point than the output shows are averaged down
+// without moving anything in points.
 #include <functional>
 
 #include "engine_fixture.h"
@@ -29,6 +30,7 @@ protected:
     }
     void TearDown() override {
         eng::Director::get().setRenderer(nullptr);
+        eng::TextureCache::get().setUnusedBudget(eng::TextureCache::kUnusedBudget);
         EngineTest::TearDown();
     }
     // A scene showing `shown` with a layer holding `ahead`.
@@ -64,6 +66,7 @@ protected:
 TEST_F(TextureMemory, AReplacedScenesImagesGoWhatTheNextOneHoldsStays) {
     for (const char* f : {"old.png", "old_ahead.png", "new.png", "new_ahead.png", "kept.png", "loose.png"}) png(f, 4, 4);
     eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setUnusedBudget(0);
     eng::Director& d = eng::Director::get();
     d.runWithScene(screen("old.png", {"old_ahead.png"}));
     eng::RefPtr<eng::Sprite> kept(eng::Sprite::create("kept.png"));  // held by game code, in no scene
@@ -94,6 +97,30 @@ TEST_F(TextureMemory, AReplacedScenesImagesGoWhatTheNextOneHoldsStays) {
     EXPECT_TRUE(cache.contains("loose.png"));
     cache.addImage("loose.png");
     EXPECT_EQ(cache.loadCount(), loads + 1);
+}
+
+TEST_F(TextureMemory, UnusedImagesStayWhileTheyFitTheBudgetTheLatestAskedForFirst) {
+    for (const char* f : {"a.png", "b.png", "c.png", "d.png", "e.png"}) png(f, 4, 4);  // 64 bytes each
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setUnusedBudget(2 * 64);
+    eng::Director& d = eng::Director::get();
+    d.runWithScene(screen("a.png"));
+    cache.addImage("b.png");
+    cache.addImage("c.png");
+    step();
+    d.replaceScene(screen("d.png"));
+    step();
+    EXPECT_TRUE(cache.contains("c.png") && cache.contains("b.png")) << "the latest two fit";
+    EXPECT_FALSE(cache.contains("a.png")) << "the oldest does not";
+    EXPECT_TRUE(cache.contains("d.png"));
+
+    const int loads = cache.loadCount();
+    cache.addImage("b.png");  // asked for again: now the latest
+    EXPECT_EQ(cache.loadCount(), loads) << "kept, not decoded again";
+    d.replaceScene(screen("e.png"));
+    step();
+    EXPECT_TRUE(cache.contains("b.png") && cache.contains("d.png"));
+    EXPECT_FALSE(cache.contains("c.png"));
 }
 
 TEST_F(TextureMemory, AnAnimationHoldsItsFramesWhileItRuns) {

@@ -9,7 +9,13 @@ using namespace eng;
 
 namespace {
 
-class ImageCache : public Phase1Fixture {};
+class ImageCache : public Phase1Fixture {
+protected:
+    void TearDown() override {
+        TextureCache::get().setUnusedBudget(TextureCache::kUnusedBudget);
+        Phase1Fixture::TearDown();
+    }
+};
 
 // Shown by no sprite when phase 1 opens: only the scene's own references keep them.
 const char* const kAhead[] = {"h2.png", "phase_1_moni_4.png", "phase_1_bld_anim3.png", "meye_ani_L_15.png",
@@ -17,6 +23,7 @@ const char* const kAhead[] = {"h2.png", "phase_1_moni_4.png", "phase_1_bld_anim3
 
 TEST_F(ImageCache, PhaseOnesDecodedAheadImagesLiveWithItsSceneAndGoWithIt) {
     TextureCache& cache = TextureCache::get();
+    cache.setUnusedBudget(0);  // nothing left over is kept
     ASSERT_NE(startPhase1(), nullptr);
     runFor(0.5f);
     // Another screen replacing the first lets go of nothing phase 1 holds.

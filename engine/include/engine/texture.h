@@ -4,8 +4,10 @@
 // textures still shown by sprites stay alive with those sprites, and the next request
 // for a file loads it again. The cache keeps what the running screens use: once a
 // replaced scene is released, the director has it drop the entries nothing else holds
-// (releaseUnused), so what a scene decodes ahead for later must be held by that scene
-// (preload hands the textures back for it to keep). Files are read through the asset
+// (releaseUnused) but for the most recently asked for, up to a budget of pixel bytes, so
+// going back to a screen just left decodes nothing. What a scene decodes ahead for later
+// must be held by that scene (preload hands the textures back for it to keep), or a
+// budget's worth of other screens may push it out. Files are read through the asset
 // source (engine/assets.h). A missing, refused or undecodable image gives a 64 x 64
 // magenta-and-white checker texture and one log line per file name.
 //
@@ -76,8 +78,12 @@ public:
     // what nobody holds when a scene goes.
     [[nodiscard]] TextureRefs preload(const std::vector<std::string>& files);
     void purge();                // drop every entry (textures held by sprites live on)
-    // Drops the entries nothing but the cache holds; the next request decodes them again.
+    // Drops the entries nothing but the cache holds, keeping the most recently asked for of
+    // them while their pixels fit the budget; the next request decodes the dropped again.
     void releaseUnused();
+    void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+    // About two screens of the game's art at the headless window's pixels.
+    static constexpr size_t kUnusedBudget = size_t(32) << 20;
     int loadCount() const { return loads_; }  // decodes so far, for tests
     bool contains(const std::string& file) const;
 
@@ -111,7 +117,13 @@ private:
     // The pixels of an image whose decoded pixels were dropped; false (logged once) when
     // its asset cannot be decoded to the same size any more.
     bool decodeAgain(const Texture& t, std::vector<unsigned char>* px);
-    std::map<std::string, RefPtr<Texture>> entries_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        unsigned long asked = 0;  // when it was last asked for, in requests
+    };
+    std::map<std::string, Entry> entries_;
+    unsigned long requests_ = 0;
+    size_t unusedBudget_ = kUnusedBudget;
     std::map<std::string, float> scales_;  // image -> pixels per point, from the manifest
     unsigned scalesGeneration_ = ~0u;     // the asset source they were read from
     int loads_ = 0;
