@@ -150,6 +150,20 @@ protected:
     fs::path dir_;
 };
 
+// The same with the recording renderer as the director's: textures are uploaded to it.
+class RecordedTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::Director::get().setRenderer(&rec);
+    }
+    void TearDown() override {
+        eng::Director::get().setRenderer(nullptr);
+        EngineTest::TearDown();
+    }
+    RecordingRenderer rec;
+};
+
 // One plain node on a running scene, for actions and timers.
 class NodeOnScene : public EngineTest {
 protected:

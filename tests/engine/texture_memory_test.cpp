@@ -22,16 +22,11 @@ public:
     eng::TextureRefs held;
 };
 
-class TextureMemory : public EngineTest {
+class TextureMemory : public RecordedTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        eng::Director::get().setRenderer(&rec);
-    }
     void TearDown() override {
-        eng::Director::get().setRenderer(nullptr);
         eng::TextureCache::get().setUnusedBudget(eng::TextureCache::kUnusedBudget);
-        EngineTest::TearDown();
+        RecordedTest::TearDown();
     }
     // A scene showing `shown` with a layer holding `ahead`.
     static eng::Scene* screen(const std::string& shown, const std::vector<std::string>& ahead = {}) {
@@ -60,7 +55,6 @@ protected:
         file("manifest.json", "{\"assets\": [" + list + "]}");
         eng::assets::setFolder(dir_.string());  // read the manifest again
     }
-    RecordingRenderer rec;
 };
 
 TEST_F(TextureMemory, AReplacedScenesImagesGoWhatTheNextOneHoldsStays) {

@@ -12,16 +12,8 @@ namespace {
 
 using eng::Rect;
 
-class Textures : public EngineTest {
+class Textures : public RecordedTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        eng::Director::get().setRenderer(&rec);
-    }
-    void TearDown() override {
-        eng::Director::get().setRenderer(nullptr);
-        EngineTest::TearDown();
-    }
     // Draws `n` on its own and returns its vertices.
     std::vector<eng::Vertex> drawOne(eng::Node* n) {
         rec.calls.clear();
@@ -30,7 +22,6 @@ protected:
         EXPECT_EQ(rec.calls.size(), 1u);
         return rec.calls[0].v;
     }
-    RecordingRenderer rec;
 };
 
 TEST_F(Textures, CacheSharesThenPurgeDropsEntriesButNotLiveTextures) {
