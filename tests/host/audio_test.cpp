@@ -55,6 +55,15 @@ protected:
         writeSineWav(dir_ / "long.wav", 2.0);
         eng::assets::setFolder(dir_.path.string());  // the mixer reads sounds by asset name
     }
+    // The engine's audio front end, reset, on a fresh mixer (null when none opens).
+    eng::sdl::MixerAudio* engineOnMixer() {
+        auto backend = std::make_unique<eng::sdl::MixerAudio>();
+        eng::sdl::MixerAudio* mixer = backend.get();
+        if (!mixer->isOpen()) return nullptr;
+        eng::Audio::get().reset();
+        eng::Audio::get().setBackend(std::move(backend));
+        return mixer;
+    }
     TempDir dir_;
 };
 
@@ -178,12 +187,9 @@ TEST_F(MixerTest, MissingSoundsAreLoggedOnce) {
 // effect and the trace records it.
 TEST_F(MixerTest, EngineAudioPlaysThroughTheMixer) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto backend = std::make_unique<eng::sdl::MixerAudio>();
-    eng::sdl::MixerAudio* mixer = backend.get();
-    ASSERT_TRUE(mixer->isOpen());
+    eng::sdl::MixerAudio* mixer = engineOnMixer();
+    ASSERT_NE(mixer, nullptr);
     eng::Audio& audio = eng::Audio::get();
-    audio.reset();
-    audio.setBackend(std::move(backend));
     int id = audio.playEffect("long.wav", true);
     EXPECT_GE(id, 0);
     EXPECT_EQ(mixer->cachedChunks(), 1);
@@ -207,12 +213,9 @@ TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
     ASSERT_NE(junk, nullptr);
     std::fputs("not a sound", junk);
     std::fclose(junk);
-    auto backend = std::make_unique<eng::sdl::MixerAudio>();
-    eng::sdl::MixerAudio* mixer = backend.get();
-    ASSERT_TRUE(mixer->isOpen());
+    eng::sdl::MixerAudio* mixer = engineOnMixer();
+    ASSERT_NE(mixer, nullptr);
     eng::Audio& audio = eng::Audio::get();
-    audio.reset();
-    audio.setBackend(std::move(backend));
     LogCapture log;
     audio.preloadEffects({"tone.wav", "long.wav", "junk.wav", "gone.wav", "tone.wav"});
     EXPECT_EQ(mixer->cachedChunks(), 2) << "each good file decoded once";
