@@ -114,6 +114,21 @@ void BM_Level1BusiestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1BusiestFrame)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same screen in a frame with no touch: the finger held still, so what is left is the
+// engine's frame (actions, emitters, drawing) without the dispatch and the game's drag
+// step, which the plain loop has no part of.
+void BM_Level1BusiestFrameFingerStill(benchmark::State& state) {
+    eng::sdl::Platform* p = freshWorld(state.range(0) != 0);
+    SDL_Renderer* r = bench::nativeRenderer(p);
+    Dragging drag(r);
+    level_1* l = busiestScreen(drag, r);
+    bench::timeFrames(state, r, [&] { eng::Director::get().mainLoop(kFrame); });
+    state.counters["particles"] = double(l->idle_emitter->particleCount() + l->complete_emitter->particleCount() +
+                                         l->heart_emitter->particleCount() + l->star_emitter->particleCount());
+    endWorld(state, drag);
+}
+BENCHMARK(BM_Level1BusiestFrameFingerStill)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // --- the busiest screen by hand ---
 
 // A gravity-mode description and its image, read from its plist; false when it is
