@@ -8,6 +8,10 @@
 # BUILD_DIR holds a built `mivolune` (a Release build measures what players get). Takes a
 # few minutes at 200,000 events. Needs a C compiler, SDL2's headers and /usr/bin/time
 # (Debian: build-essential, libsdl2-dev, time).
+#
+# MEMORY_PROFILE=1 then plays a tenth of the events under heaptrack (Debian: heaptrack) on
+# each renderer and lists where the peak heap goes: each allocation site's share of it and
+# the game's first caller on the way there.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-bench}"
@@ -73,4 +77,23 @@ for renderer in opengl software; do
     base=$(peak "$work/minimal" "$renderer")
     game=$(peak "$host" --headless --store "$work/store.$renderer" --script "$work/open.txt" --monkey "$events" --seed "$seed")
     printf '  %-8s  game %4d   minimal SDL program %4d   the game'"'"'s own share %4d\n' "$renderer" "$game" "$base" $((game - base))
+done
+
+[ "${MEMORY_PROFILE:-0}" = 1 ] || exit 0
+for renderer in opengl software; do
+    export MIVOLUNE_RENDERER=$renderer
+    rm -f "$work/store.$renderer"
+    heaptrack -o "$work/profile.$renderer" "$host" --headless --store "$work/store.$renderer" \
+        --script "$work/open.txt" --monkey $((events / 10)) --seed "$seed" > /dev/null 2>&1
+    echo "memory: $renderer, $((events / 10)) events under heaptrack:"
+    heaptrack_print -f "$work/profile.$renderer.zst" 2>/dev/null | grep -E '^peak (heap|RSS)' | sed 's/^/  /'
+    heaptrack_print -f "$work/profile.$renderer.zst" --print-peaks 1 --print-allocators 0 --print-leaks 0 \
+        --print-temporary 0 -n 12 2>/dev/null |
+        sed -n '/PEAK MEMORY CONSUMERS/,/MOST TEMPORARY/p' |
+        awk '/consumed over/ { show(); size = $1; top = /peak memory/; name = lib = ""; next }
+             /^ *in \// { if (!lib) { lib = $2; sub(/.*\//, "", lib) }; next }
+             /^ *0x/ { next }
+             size && !name { name = $0; sub(/^ +/, "", name); gsub(/\(anonymous namespace\)/, "{anon}", name); sub(/\(.*/, "", name) }
+             function show() { if (size) printf "%s%9s  %s\n", top ? "  " : "      ", size, name ? name : "in " lib }
+             END { show() }'
 done
