@@ -15,9 +15,7 @@ class Completion : public Phase2Fixture {};
 TEST_F(Completion, FifthTickDarkensTheRoomAndHandsOverToPhaseThreeFiveSecondsLater) {
     for (int tall : {0, 1}) {
         SCOPED_TRACE(tall ? "tall phone" : "default");
-        resetWorld();
-        isIphone5 = tall;
-        level_2* l = startPhase2();
+        level_2* l = startPhase2Afresh(tall);
         ASSERT_NE(l, nullptr);
         if (tall) {
             // The tools' reach is laid out for the default display: tick them by hand.

@@ -12,6 +12,12 @@ protected:
         return runningLayer<level_2>();
     }
     level_2* startPhase2() { return start(level_2::scene()); }
+    // Phase 2 in a fresh world, on the default display (0) or the tall phone (1).
+    level_2* startPhase2Afresh(int tall) {
+        resetWorld();
+        isIphone5 = tall;
+        return startPhase2();
+    }
 
     // The design point a finger must touch for the scene to read `p` as its touch_point:
     // on the tall phone the layer sits 44 higher and the touch is read 44 lower again.

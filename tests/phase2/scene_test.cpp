@@ -145,9 +145,7 @@ TEST_F(Scene2, HomeButtonAndBackKeyLeaveAtOnceWithTheirClick) {
 TEST_F(Scene2, ProgressPanelOpensFromThePopupButtonAndClosesInHalfASecond) {
     for (int tall : {0, 1}) {
         SCOPED_TRACE(tall ? "tall phone" : "default");
-        resetWorld();
-        isIphone5 = tall;
-        level_2* l = startPhase2();
+        level_2* l = startPhase2Afresh(tall);
         ASSERT_NE(l, nullptr);
         expectAt(l->popup_button, 75, 422, "popup_button, no I5 term");
         // Locked while a tool is dragged.

@@ -238,9 +238,7 @@ TEST_F(Tools, EcgWireDraggedTooFarRightGoesBackAndUnlocksAll) {
     const Case cases[] = {{0, 478, 479, false}, {0, 478, 479, true}, {1, 178, 179, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tall ? "tall phone" : "default") + (c.dripDone ? ", drip done" : ""));
-        resetWorld();
-        isIphone5 = c.tall;
-        level_2* l = startPhase2();
+        level_2* l = startPhase2Afresh(c.tall);
         ASSERT_NE(l, nullptr);
         l->drip_done = c.dripDone;
         const Vec2 from = onTray(l->ecg_machine);
@@ -359,9 +357,7 @@ TEST_F(Tools, NeedleRaisedTooHighIsCancelledAndTheOthersStayLocked) {
     };
     for (const Case c : {Case{0, 250 + 220}, Case{1, 160 + 80}}) {
         SCOPED_TRACE(c.tall ? "tall phone" : "default");
-        resetWorld();
-        isIphone5 = c.tall;
-        level_2* l = startPhase2();
+        level_2* l = startPhase2Afresh(c.tall);
         ASSERT_NE(l, nullptr);
         down(onTray(l->needle_panel));
         // Right of the target, so the tube under the finger never meets it.
