@@ -1,6 +1,6 @@
 // Textures and the texture cache.
 //
-// The cache loads each file once and shares it. purge() drops every cache entry:
+// The cache shares one texture per file while it keeps it. purge() drops every cache entry:
 // textures still shown by sprites stay alive with those sprites, and the next request
 // for a file loads it again. The cache keeps what the running screens use: once a
 // replaced scene is released, the director has it drop the entries nothing else holds
