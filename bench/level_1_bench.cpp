@@ -1,8 +1,8 @@
 // Phase 1's CPU cost on the real SDL renderer, headless: one frame (update and draw
 // submission, see bench_support.h) while a tool is dragged; the busiest frame (a tool
-// dragged while the ambient, completion, heart and star emitters are all alive), against
-// the same screen drawn by a plain loop; and building the scene with its images already
-// cached.
+// dragged while the ambient, completion, heart and star emitters are all alive), with the
+// finger moving and held still, each against the same screen drawn by a plain loop that
+// does as much; and building the scene with its images already cached.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -116,7 +116,7 @@ BENCHMARK(BM_Level1BusiestFrame)->ArgName("software")->Arg(0)->Arg(1)->UseManual
 
 // The same screen in a frame with no touch: the finger held still, so what is left is the
 // engine's frame (actions, emitters, drawing) without the dispatch and the game's drag
-// step, which the plain loop has no part of.
+// step. Its plain loop (BM_Level1BusiestFrameFingerStillPlainLoop) dispatches nothing either.
 void BM_Level1BusiestFrameFingerStill(benchmark::State& state) {
     eng::sdl::Platform* p = freshWorld(state.range(0) != 0);
     SDL_Renderer* r = bench::nativeRenderer(p);
@@ -172,8 +172,8 @@ bool readDescription(const std::string& file, plain::Description* d, std::string
 }
 
 // What a program without the engine does each frame for the same picture. The game's own
-// answer to the finger runs as it is (the touch handlers of the screen's layers, in the
-// order the engine calls them). The shown sprites are a flat list taken from the screen
+// answer to a moving finger runs as it is (the touch handlers of the screen's layers, in
+// the order the engine calls them); a frame with the finger still calls none of them. The shown sprites are a flat list taken from the screen
 // once, each with its transform to its parent; every frame the held tool's transform is
 // made again from where the handler put it, the list's transforms are composed with
 // their parents' in one pass, the emitters are plain particle loops with their own
@@ -186,9 +186,16 @@ public:
     }
     bool ok() const { return ok_ && heldAt_ < nodes_.size(); }
 
+    // A frame in which the finger moves: the game's handlers answer it first.
     void frame(const eng::TouchSet& finger) {
         for (eng::Layer* l : layers_) l->onTouchesMoved(finger);
         nodes_[heldAt_].local = heldTransform();
+        frameStill();
+    }
+
+    // A frame with no touch, as the engine's with the finger held still: nothing is
+    // dispatched and the held tool stays where it is.
+    void frameStill() {
         for (plain::Emitter& e : emitters_) e.update(kFrame);
         for (size_t i = 0; i < nodes_.size(); ++i) {
             const Node& n = nodes_[i];
@@ -297,7 +304,9 @@ private:
     std::vector<eng::Layer*> layers_;
 };
 
-void BM_Level1BusiestFramePlainLoop(benchmark::State& state) {
+// The plain loop's busiest screen, set up as the engine's: the same drag, then the plain
+// emitters brought to their steady count.
+void plainBusiestFrame(benchmark::State& state, bool fingerStill) {
     eng::sdl::Platform* p = freshWorld(state.range(0) != 0);
     SDL_Renderer* r = bench::nativeRenderer(p);
     Dragging drag(r);
@@ -312,14 +321,24 @@ void BM_Level1BusiestFramePlainLoop(benchmark::State& state) {
         drag.next();
         bench::finishDrawing(r);
     }
-    bench::timeFrames(state, r, [&] {
-        screen.frame(drag.finger());
-        drag.next();
-    });
+    if (fingerStill) {
+        bench::timeFrames(state, r, [&] { screen.frameStill(); });
+    } else {
+        bench::timeFrames(state, r, [&] {
+            screen.frame(drag.finger());
+            drag.next();
+        });
+    }
     state.counters["particles"] = double(screen.particles());
     endWorld(state, drag);
 }
+
+void BM_Level1BusiestFramePlainLoop(benchmark::State& state) { plainBusiestFrame(state, false); }
 BENCHMARK(BM_Level1BusiestFramePlainLoop)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The plain loop beside the finger-still frame: no touch dispatched, as in the engine's.
+void BM_Level1BusiestFrameFingerStillPlainLoop(benchmark::State& state) { plainBusiestFrame(state, true); }
+BENCHMARK(BM_Level1BusiestFrameFingerStillPlainLoop)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Level1BuildWarm(benchmark::State& state) { phase_bench::buildWarm<level_1>(state, "level_1_bench_store"); }
 BENCHMARK(BM_Level1BuildWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
