@@ -83,13 +83,14 @@ DESCRIPTIONS = {
                       speed=240, speed_var=80, angle=90, angle_var=180, gravity=(0, -200),
                       start_color=GOLDEN, finish_color=(1.0, 0.6, 0.3, 0.0), start_color_var=(0, 0.1, 0.3, 0),
                       start_size=40, start_size_var=12, finish_size=14, rotation=(0, 90, 360, 90)),
-    # star field over the whole screen when a phase is complete, until the scene changes
-    "screen_Complete.plist": _e(texture="particle_star.png", max_particles=90, duration=-1, life=3.5, life_var=1.0,
-                                speed=90, speed_var=40, angle=270, angle_var=25, gravity=(0, -40),
-                                source=(384, 1060), source_var=(420, 20),
-                                start_color=(1, 0.9, 0.4, 1), finish_color=(1, 0.6, 0.8, 0.2),
-                                start_color_var=(0, 0.3, 0.5, 0), start_size=30, start_size_var=14, finish_size=22,
-                                rotation=(0, 180, 360, 180)),
+    # completion: stars flung out from the middle of the screen in a widening, turning ring,
+    # big enough to see round a blanket or a board; over in about three seconds
+    "screen_Complete.plist": _e(texture="particle_star.png", max_particles=200, duration=1.2, life=1.6, life_var=0.3,
+                                speed=0, speed_var=0, angle=90, angle_var=180, emitter_type=RADIAL,
+                                radius=(160, 120, 660), rotate_per_second=(50, 30), source=(384, 512),
+                                start_color=(1, 0.85, 0.3, 1), finish_color=(1, 0.55, 0.75, 0.25),
+                                start_color_var=(0, 0.15, 0.5, 0), start_size=66, start_size_var=20, finish_size=30,
+                                finish_size_var=8, rotation=(0, 180, 360, 180)),
     # countdown while the result board shows: sparks circling once per 5 s like a clock hand
     "timer_particle.plist": _e(texture="particle_spark.png", max_particles=80, duration=5.0, life=1.2, life_var=0.2,
                                speed=0, speed_var=0, angle=90, angle_var=0, emitter_type=RADIAL,
