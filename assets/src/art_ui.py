@@ -484,8 +484,10 @@ def lens_frame(cv):
 
 
 def magnifier(cv):
-    """Magnifying glass: a thick gold ring whose outer part the mask trims to a true circle,
-    so it reads round under either stretch; the handle runs to the lower right."""
+    """Magnifying glass: a thick bright ring whose outer part the mask trims to a true
+    circle, so it reads round under either stretch; the handle runs to the lower right.
+    Rose arrows on the ring, pointing four ways, say "drag me"; a faint glass sheen keeps
+    the empty lens reading as glass on the black screen."""
     c = cv.ctx
     c.save()
     c.translate(cv.w / 2 + LENS_SHIFT, cv.h / 2)
@@ -494,27 +496,46 @@ def magnifier(cv):
     c.save()
     c.rotate(math.pi / 4)
     rrect(c, a + 18, -hw, b - a - 18, 2 * hw, hw - 2)
-    paint(c, shaded(WOOD_DARK, -hw, hw), OUTLINE, 7)
+    paint(c, shaded(lighter(WOOD, 0.2), -hw, hw), OUTLINE, 7)
     rrect(c, a, -hw + 4, 30, 2 * hw - 8, 6)
     paint(c, GOLD, OUTLINE, 5)
     c.restore()
     ri, ro = LENS_RING
+    circle(c, 0, 0, ri)
+    c.set_source(rgrad(-30, -40, ri, (0.85, 0.95, 1.0), (0.6, 0.8, 1.0), 0.22, 0.08))
+    c.fill()
     mid, width = (ri + ro) / 2, ro - ri
     circle(c, 0, 0, mid)
     c.set_source_rgb(*OUTLINE)
     c.set_line_width(width)
     c.stroke()
-    circle(c, 0, 0, mid)
-    c.set_source_rgb(*GOLD)
-    c.set_line_width(width - 12)
+    # the band the mask leaves: light yellow to the outer cut, so the rim glows on black
+    circle(c, 0, 0, (ri + 4 + ro) / 2)
+    c.set_source(rgrad(0, 0, ro, (1.0, 0.98, 0.7), (1.0, 0.84, 0.2)))
+    c.set_line_width(ro - ri - 4)
     c.stroke()
-    circle(c, 0, 0, ri + 11)
-    c.set_source_rgb(*darker(GOLD, 0.18))
+    circle(c, 0, 0, LENS_HOLE - 4)
+    c.set_source_rgb(1, 1, 1)
     c.set_line_width(4)
     c.stroke()
+    circle(c, 0, 0, ri + 3)
+    c.set_source_rgb(*darker(GOLD, 0.15))
+    c.set_line_width(3)
+    c.stroke()
+    # four arrows on the band, away from the handle's corner
+    arm = (ri + LENS_HOLE) / 2 - 2  # tips clear of the mask's cut under the 1.1 stretch
+    for ang in (0, math.pi / 2, math.pi, 3 * math.pi / 2):
+        c.save()
+        c.rotate(ang)
+        c.move_to(arm + 11, 0)
+        c.line_to(arm - 9, -16)
+        c.line_to(arm - 9, 16)
+        c.close_path()
+        paint(c, ROSE, OUTLINE, 4)
+        c.restore()
     c.new_sub_path()
     c.arc(0, 0, ri - 16, math.pi * 1.1, math.pi * 1.45)
-    c.set_source_rgba(1, 1, 1, 0.55)
+    c.set_source_rgba(1, 1, 1, 0.6)
     c.set_line_width(9)
     c.stroke()
     c.restore()

@@ -26,6 +26,31 @@ def blood_bg(cv):
         circle(c, rnd.uniform(0, cv.w), rnd.uniform(0, cv.h), rnd.uniform(2, 5))
         c.set_source_rgba(1, 1, 1, 0.5)
         c.fill()
+    germ_trails(c, rnd)
+
+
+# Where the germs hide (design points, y up), and the lens's view of the picture: the
+# picture point under the lens is 21 below the finger.
+GERM_SPOTS = {1: (257, 700), 2: (552, 600), 3: (422, 278), 4: (163, 391)}
+LENS_VIEW_DY = 21
+
+
+def germ_trails(c, rnd):
+    """Slime trails in each germ's colour, thickening towards it: whatever the lens shows
+    of one, the child can follow it to its germ."""
+    for k, (gx, gy) in GERM_SPOTS.items():
+        x0, y0 = gx, 1024 - (gy - LENS_VIEW_DY)
+        col = GERM_COLORS[k]
+        for t in range(4):
+            ang = t * math.pi / 2 + rnd.uniform(-0.5, 0.5) + k
+            wig = rnd.uniform(-0.012, 0.012)
+            for i in range(10):
+                d = 80 + i * 24
+                a = ang + wig * d
+                x, y = x0 + d * math.cos(a), y0 + d * math.sin(a)
+                circle(c, x, y, 8 - i * 0.45)
+                c.set_source_rgba(*col, 0.7 - i * 0.04)
+                c.fill()
 
 
 def cell_shape(c, x, y, r, rot, faint=False):
@@ -49,50 +74,58 @@ def cell(cv, k):
     cell_shape(cv.ctx, cv.w / 2, cv.h / 2, cv.w / 2 - 8, rnd.uniform(0, 3.1))
 
 
-GERM_COLORS = {1: GERM, 2: PURPLE, 3: ORANGE, 4: (0.3, 0.75, 0.75)}
+# Deep, saturated colours: every germ stands apart from the red and pink cells.
+GERM_COLORS = {1: darker(GERM, 0.12), 2: darker(PURPLE, 0.1), 3: (0.95, 0.5, 0.1), 4: (0.15, 0.65, 0.7)}
 
 
 def germ(cv, k, frame):
-    """A wriggly germ with a cheeky face; the two frames swap arm and eye positions."""
+    """A wriggly germ with a cheeky face, in a deep colour with a thick outline and a dark
+    halo, so it stands out on the pink blood at a glance; the two frames swap arm and eye
+    positions."""
     c = cv.ctx
     cx, cy = cv.w / 2, cv.h / 2
     col = GERM_COLORS[k]
-    r = cv.w / 2 - 22
+    r = cv.w / 2 - 24
     wob = 1 if frame == 0 else -1
+    circle(c, cx, cy, r + 14)
+    c.set_source(rgrad(cx, cy, r + 14, darker(col, 0.5), darker(col, 0.5), 0.45, 0.0))
+    c.fill()
     n = 7 + k % 3
     for i in range(n):
         a = i * 2 * math.pi / n + wob * 0.18
         x1, y1 = cx + r * 1.0 * math.cos(a), cy + r * 1.0 * math.sin(a)
         x2 = cx + (r + 16) * math.cos(a + wob * 0.25)
         y2 = cy + (r + 16) * math.sin(a + wob * 0.25)
-        line(c, [(x1, y1), (x2, y2)], OUTLINE, 9)
-        line(c, [(x1, y1), (x2, y2)], col, 4)
-        circle(c, x2, y2, 5)
-        paint(c, col, OUTLINE, 3)
+        line(c, [(x1, y1), (x2, y2)], OUTLINE, 12)
+        line(c, [(x1, y1), (x2, y2)], col, 6)
+        circle(c, x2, y2, 7)
+        paint(c, col, OUTLINE, 4)
     pts = []
     for i in range(12):
         a = i * math.pi / 6
         rr = r * (1 + 0.1 * math.sin(i * 3 + frame * 1.5 + k))
         pts.append((cx + rr * math.cos(a), cy + rr * 0.92 * math.sin(a)))
     smooth(c, pts, True)
-    paint(c, shaded(col, cy - r, cy + r), OUTLINE, 5)
+    paint(c, shaded(col, cy - r, cy + r), OUTLINE, 7)
     for i in range(4):
         a = i * 1.7 + k
         circle(c, cx + r * 0.55 * math.cos(a), cy + r * 0.55 * math.sin(a), r * 0.09)
-        c.set_source_rgba(*darker(col, 0.2), 1)
+        c.set_source_rgba(*darker(col, 0.3), 1)
         c.fill()
     # cheeky eyes and grin
     lx = wob * 3
     for s in (-1, 1):
-        circle(c, cx + s * r * 0.3 + lx, cy - r * 0.18, r * 0.2)
-        paint(c, WHITE, OUTLINE, 3)
-        circle(c, cx + s * r * 0.3 + lx * 2, cy - r * 0.16, r * 0.09)
+        circle(c, cx + s * r * 0.3 + lx, cy - r * 0.18, r * 0.22)
+        paint(c, WHITE, OUTLINE, 4)
+        circle(c, cx + s * r * 0.3 + lx * 2, cy - r * 0.16, r * 0.1)
         paint(c, OUTLINE, None)
-    c.move_to(cx - r * 0.35, cy + r * 0.22)
-    c.curve_to(cx - r * 0.1, cy + r * (0.5 if frame == 0 else 0.4), cx + r * 0.1, cy + r * (0.5 if frame == 0 else 0.4),
-               cx + r * 0.35, cy + r * 0.22)
+    line(c, [(cx - r * 0.5, cy - r * 0.5), (cx - r * 0.12, cy - r * 0.38)], OUTLINE, 5)
+    line(c, [(cx + r * 0.5, cy - r * 0.5), (cx + r * 0.12, cy - r * 0.38)], OUTLINE, 5)
+    c.move_to(cx - r * 0.38, cy + r * 0.2)
+    c.curve_to(cx - r * 0.1, cy + r * (0.55 if frame == 0 else 0.45), cx + r * 0.1, cy + r * (0.55 if frame == 0 else 0.45),
+               cx + r * 0.38, cy + r * 0.2)
     c.close_path()
-    paint(c, (0.6, 0.2, 0.3), OUTLINE, 3)
+    paint(c, (0.6, 0.2, 0.3), OUTLINE, 4)
 
 
 # Warm ultrasound colours: a child knows the golden baby picture of a scan.
@@ -162,22 +195,24 @@ def sonography(cv):
         circle(c, ex + 40 + k * 14, ey + 272 + abs(k - 2) * 2, 7)
         paint(c, SONO_BABY, SONO_LINE, 3)
     part(lambda: circle(c, hx, hy, hr))                                      # head
-    # face in profile: closed eye with lashes, brow, nose, smiling mouth, round cheek
-    line(c, [(hx - 72, hy - 12), (hx - 55, hy + 2), (hx - 36, hy - 10)], SONO_LINE, 7, curve=True)
-    for dx in (-66, -56, -46):
-        line(c, [(hx + dx, hy - 2), (hx + dx - 4, hy + 8)], SONO_LINE, 3)
-    line(c, [(hx - 78, hy - 40), (hx - 55, hy - 50), (hx - 32, hy - 42)], SONO_LINE, 5, curve=True)
-    line(c, [(hx - 96, hy + 14), (hx - 108, hy + 34), (hx - 92, hy + 40)], SONO_LINE, 6, curve=True)
-    line(c, [(hx - 88, hy + 62), (hx - 72, hy + 72), (hx - 58, hy + 64)], SONO_LINE, 6, curve=True)
-    ellipse(c, hx - 40, hy + 40, 22, 14)
-    c.set_source_rgba(1.0, 0.55, 0.45, 0.45)
-    c.fill()
-    # an ear
-    ellipse(c, hx + 22, hy + 4, 20, 27)
-    paint(c, lighter(SONO_BABY, 0.15), SONO_LINE, 5)
-    line(c, [(hx + 18, hy - 10), (hx + 28, hy + 2), (hx + 18, hy + 14)], SONO_LINE, 4, curve=True)
+    # a sleeping face turned to the child, drawn bold: it fills the lens and reads at once
+    for sx in (-1, 1):
+        ellipse(c, hx + sx * 99, hy + 6, 17, 27)                             # ears
+        paint(c, lighter(SONO_BABY, 0.15), SONO_LINE, 6)
+        line(c, [(hx + sx * 50, hy - 6), (hx + sx * 36, hy + 8), (hx + sx * 16, hy - 4)], SONO_LINE, 9,
+             curve=True)                                                     # closed eyes
+        for k in range(3):
+            lx = hx + sx * (46 - k * 12)
+            line(c, [(lx, hy + 4 - abs(k - 1) * 2), (lx + sx * 3, hy + 15)], SONO_LINE, 4)
+        line(c, [(hx + sx * 56, hy - 34), (hx + sx * 36, hy - 44), (hx + sx * 16, hy - 36)], SONO_LINE, 6,
+             curve=True)                                                     # brows
+        ellipse(c, hx + sx * 58, hy + 36, 20, 13)                            # cheeks
+        c.set_source_rgba(1.0, 0.55, 0.45, 0.55)
+        c.fill()
+    line(c, [(hx - 10, hy + 22), (hx, hy + 32), (hx + 10, hy + 22)], SONO_LINE, 6, curve=True)  # nose
+    line(c, [(hx - 24, hy + 52), (hx, hy + 66), (hx + 24, hy + 52)], SONO_LINE, 8, curve=True)  # smile
     # hair swirl
-    line(c, [(hx + 10, hy - 96), (hx + 30, hy - 80), (hx + 18, hy - 66)], SONO_LINE, 4, curve=True)
+    line(c, [(hx - 6, hy - 98), (hx + 14, hy - 84), (hx + 2, hy - 70)], SONO_LINE, 5, curve=True)
     # arm with the thumb at the mouth
     part(lambda: ellipse(c, ex - 60, ey + 20, 80, 34, -0.7), 5)
     part(lambda: circle(c, hx - 58, hy + 100, 28), 5)                        # hand
@@ -203,8 +238,8 @@ def _reg():
     for k in range(1, 10):
         add_image("Bluad_(%d).png" % k, 84, 84, cell, k=k)
     for k in range(1, 5):
-        add_image("Guams_(%d)..png" % k, 110, 110, germ, k=k, frame=0)
-        add_image("Guams_(%d).png" % k, 110, 110, germ, k=k, frame=1)
+        add_image("Guams_(%d)..png" % k, 150, 150, germ, k=k, frame=0)
+        add_image("Guams_(%d).png" % k, 150, 150, germ, k=k, frame=1)
     add_image("phase_1_tomy bg.png", 768, 1024, sonography)
 
 
