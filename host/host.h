@@ -68,6 +68,8 @@ public:
     // (*error empty).
     bool run(const Command& c, std::string* error);
     bool step();  // one frame
+    // Frames until the game's clock has advanced by the seconds (a window's real time).
+    bool stepFor(double seconds);
     bool closed() const { return closed_; }
     // What one frame is: the platform's step, unless a benchmark puts its clock around it.
     void setFrame(std::function<bool()> frame) { frame_ = std::move(frame); }

@@ -88,6 +88,8 @@ int run(int argc, char** argv) {
 
     eng::sdl::PlatformConfig config;
     config.headless = o.headless || !o.dump_tools.empty();
+    // A recording replays headless at 1/60 s a frame: the window it is made in steps so too.
+    config.fixedStep = !o.record.empty();
     if (o.gles2) config.renderer = eng::sdl::RendererKind::Gles2;
     config.width = o.width ? o.width : (o.headless ? 768 : 0);
     config.height = o.height ? o.height : (o.headless ? 1024 : 0);
@@ -166,8 +168,9 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "mivolune: %s\n", error.c_str());
             status = 1;
         }
-        // A window stays open for play after a script or monkey run, until it is closed.
-        if (!o.headless)
+        // A window is for play until it is closed; a script or monkey played in one ends
+        // the run when it is done, as it does headless.
+        if (!o.headless && o.script.empty() && o.monkey < 0)
             while (!runner.closed() && runner.step()) {
             }
         platform->setInputObserver(nullptr);

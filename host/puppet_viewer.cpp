@@ -131,8 +131,16 @@ P* freshPuppet(eng::sdl::Platform& platform, bool* open) {
     return layer->puppet;
 }
 
-// Steps the clock for a while; false once the window was closed.
+// Steps the clock for a while (a window's frames take real time); false once the window
+// was closed.
 bool play(eng::sdl::Platform& platform, float seconds) {
+    if (platform.realTime()) {
+        eng::Director& d = eng::Director::get();
+        const double end = d.getTime() + seconds - 1e-6;
+        while (d.getTime() < end)
+            if (!platform.step()) return false;
+        return true;
+    }
     const int frames = int(seconds * 60 + 0.5f);
     for (int i = 0; i < frames; ++i)
         if (!platform.step()) return false;

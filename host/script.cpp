@@ -126,6 +126,16 @@ bool Runner::resolveScreenshot(const Command& c, std::string* path, std::string*
     return true;
 }
 
+bool Runner::stepFor(double seconds) {
+    // Until the game's clock has moved on by the seconds (less a rounding hair), so ten
+    // seconds take ten seconds whatever the frame rate.
+    eng::Director& d = eng::Director::get();
+    const double end = d.getTime() + seconds - 1e-6;
+    while (d.getTime() < end)
+        if (!step()) return false;
+    return true;
+}
+
 bool Runner::step() {
     if (closed_) return false;
     if (!(frame_ ? frame_() : platform_.step())) closed_ = true;
@@ -153,6 +163,7 @@ bool Runner::run(const Command& c, std::string* error) {
     eng::Application* app = eng::Application::instance();
     switch (c.op) {
     case Command::Wait:
+        if (platform_.realTime()) return stepFor(c.num[0]);
         for (long i = framesFor(c.num[0]); i > 0; --i)
             if (!step()) return false;
         return true;
@@ -173,11 +184,26 @@ bool Runner::run(const Command& c, std::string* error) {
     case Command::Drag: {
         touch(0, c.num[0], c.num[1]);
         if (!step()) return false;
-        long n = framesFor(c.num[4]);
-        for (long k = 1; k <= n; ++k) {
-            double f = double(k) / double(n);
+        auto moveTo = [&](double f) {
             touch(1, c.num[0] + (c.num[2] - c.num[0]) * f, c.num[1] + (c.num[3] - c.num[1]) * f);
-            if (!step()) return false;
+            return step();
+        };
+        if (platform_.realTime()) {
+            // A frame's move is where the finger is when that frame ends: the line is
+            // walked in its seconds whatever the frames take.
+            eng::Director& d = eng::Director::get();
+            const double start = d.getTime(), seconds = c.num[4];
+            double last = start, lastStep = 1.0 / 60;
+            for (double f = 0; f < 1;) {
+                f = seconds > 0 ? std::min(1.0, (last - start + lastStep) / seconds) : 1.0;
+                if (!moveTo(f)) return false;
+                lastStep = d.getTime() - last;
+                last = d.getTime();
+            }
+        } else {
+            const long n = framesFor(c.num[4]);
+            for (long k = 1; k <= n; ++k)
+                if (!moveTo(double(k) / double(n))) return false;
         }
         touch(2, c.num[2], c.num[3]);
         return step();

@@ -46,7 +46,6 @@ namespace {
 constexpr int kMaxSurface = 16384;     // pixels a side
 constexpr jsize kMaxPathUnits = 4096;  // UTF-16 units of a folder name
 constexpr jsize kMaxCodeUnits = 64;    // of a language code or locale
-constexpr float kMaxStep = 0.5f;       // s: a longer frame (a stall) counts as this long
 
 // The renderer of the Android surface; like the application object, it lives for the
 // whole process, and is made on the first surface that comes with a current context.
@@ -122,7 +121,7 @@ JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_engine_GameRenderer_native
         eng::logWarning("nativeStep: a step of %g s; taken as 0", double(dt));
         dt = 0;
     }
-    eng::Director::get().mainLoop(std::min(float(dt), kMaxStep));
+    eng::Director::get().mainLoop(eng::frameStep(dt));
 }
 
 JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_engine_GameRenderer_nativeTouch(JNIEnv*, jclass, jint action,

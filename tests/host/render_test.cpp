@@ -553,13 +553,16 @@ TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
 // A real window, on SDL's offscreen driver: the window's own letterbox, keys and resizes.
 class WindowTest : public PlatformTest {
 protected:
-    void openWindow(int w, int h, Draw draw) {
+    void openWindow(int w, int h, Draw draw, eng::sdl::FrameTimer timer = {}, bool fixedStep = false) {
+        platform_.reset();
         eng::Director::get().reset();
         eng::TextureCache::get().purge();
         setenv("MIVOLUNE_OFFSCREEN_WINDOW", "1", 1);
         eng::sdl::PlatformConfig config = configFor(draw);
         config.width = w;
         config.height = h;
+        config.timer = std::move(timer);
+        config.fixedStep = fixedStep;
         std::string error;
         platform_ = eng::sdl::Platform::open(config, &error);
         unsetenv("MIVOLUNE_OFFSCREEN_WINDOW");
@@ -677,6 +680,82 @@ TEST_F(WindowTest, DesktopKeys) {
     EXPECT_FALSE(key(SDLK_q, KMOD_LCTRL)) << "Ctrl+Q ends the run";
     EXPECT_EQ(layer->backKeys, 1);
     EXPECT_TRUE(layer->seen.empty());
+}
+
+// A fake clock for a window: the platform's waits move it on, and so does drawing a frame,
+// which takes `work` seconds (a slow machine, or a present waiting for the display).
+struct FakeClock {
+    double t = 1000, work = 0;
+    eng::sdl::FrameTimer timer() {
+        return {[this] { return t; }, [this](double until) { t = std::max(t, until); }};
+    }
+};
+
+class BusyNode : public eng::Node {
+public:
+    static BusyNode* create(FakeClock* clock) {
+        auto* n = new BusyNode();
+        n->init();
+        n->clock_ = clock;
+        n->autorelease();
+        return n;
+    }
+    void draw(eng::Renderer&, const eng::Affine&) override { clock_->t += clock_->work; }
+
+private:
+    FakeClock* clock_ = nullptr;
+};
+
+// A window's game time follows real time whether the machine manages 30 frames a second
+// or the display asks for 144: each frame advances by the time since the previous one
+// began, never a fixed 1/60 s. Faster than 60 Hz without vsync, frames are held to 60.
+// A stall counts as half a second; headless, every frame is 1/60 s whatever the clock says.
+TEST_F(WindowTest, GameTimeFollowsRealTimeAtEveryFrameRate) {
+    for (double hz : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        FakeClock clock;
+        openWindow(300, 400, Draw::Software, clock.timer());
+        ASSERT_TRUE(platform_->realTime());
+        redPicture()->addChild(BusyNode::create(&clock));
+        eng::Director& d = eng::Director::get();
+        clock.work = 1 / hz;
+        ASSERT_TRUE(frames(1));  // the first frame has no previous one: a nominal 1/60 s
+        EXPECT_FLOAT_EQ(float(d.getTime()), 1.0f / 60);
+        const double game0 = d.getTime(), real0 = clock.t;
+        const long frames0 = d.getFrameCount();
+        double shortest = 1, longest = 0;
+        while (clock.t - real0 < 3) {
+            const double before = d.getTime();
+            ASSERT_TRUE(frames(1));
+            shortest = std::min(shortest, d.getTime() - before);
+            longest = std::max(longest, d.getTime() - before);
+        }
+        // Each step is the whole previous frame: its drawing and any wait after it.
+        const double period = std::max(1 / hz, platform_->vsync() ? 1.0 / 300 : 1.0 / 60);
+        EXPECT_NEAR(d.getTime() - game0, clock.t - real0, 1e-4);
+        EXPECT_NEAR(shortest, period, 1e-6);
+        EXPECT_NEAR(longest, period, 1e-6);
+        EXPECT_NEAR(double(d.getFrameCount() - frames0), 3 / period, 1.0);
+
+        clock.t += 7;  // the process was stopped
+        const double before = d.getTime();
+        ASSERT_TRUE(frames(1));
+        EXPECT_FLOAT_EQ(float(d.getTime() - before), 0.5f);
+    }
+
+    // A recording's window and a headless run keep exact 1/60 s steps.
+    FakeClock clock;
+    openWindow(300, 400, Draw::Software, clock.timer(), /*fixedStep=*/true);
+    EXPECT_FALSE(platform_->realTime());
+    redPicture()->addChild(BusyNode::create(&clock));
+    clock.work = 1.0 / 30;
+    ASSERT_TRUE(frames(30));
+    EXPECT_NEAR(eng::Director::get().getTime(), 30.0 / 60, 1e-6);
+    platform_.reset();
+    open(Draw::Software);
+    EXPECT_FALSE(platform_->realTime());
+    ASSERT_TRUE(frames(30));
+    EXPECT_NEAR(eng::Director::get().getTime(), 30.0 / 60, 1e-6);
 }
 
 // Headless, a message box is a log line and nothing waits for a click.

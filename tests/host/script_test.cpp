@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
 
@@ -408,13 +409,12 @@ TEST_F(HostTest, ARecordedWindowSessionReplaysToTheSameState) {
               "background\nwait 0.2\nforeground\nback\nwait 0.6\ntap 248 679\nwait 0.5\n"
               // The barrel is still held when the window closes: it follows the finger to the
               // fraction of a point, so the last state shows any point the replay gets wrong.
-              "down 255 180\nmove 255.3 240.7\n"
-              "dump " + (dir_ / "played.json") + "\n");
+              "down 255 180\nmove 255.3 240.7\n");
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MIVOLUNE_OFFSCREEN_WINDOW=1",
                                           "ASAN_OPTIONS=detect_leaks=0"};
     HostRun window = runHost({"--script", dir_ / "play.txt", "--record", dir_ / "session.txt", "--state",
                               dir_ / "window.json", "--lang", "en", "--window", "600x700"},
-                             env, /*window=*/true, dir_ / "played.json");
+                             env, /*window=*/true);
     ASSERT_EQ(window.status, 0) << window.err;
     const std::string recorded = readFile(dir_ / "session.txt");
     for (const char* line : {"\nwait 4\n", "\ndown ", "\nmove ", "\nup ", "\nbackground\n", "\nforeground\n", "\nback\n"})
@@ -426,11 +426,31 @@ TEST_F(HostTest, ARecordedWindowSessionReplaysToTheSameState) {
     const json played = load("window.json"), replayed = load("replay.json");
     EXPECT_EQ(played["globals"]["tool1used"], 1) << "the stethoscope reached the heart in the window";
     EXPECT_EQ(played["scene"], "level_1");
-    EXPECT_GT(played["frame"].get<long>(), 450) << "the script's 450 frames, then more until the window closed";
+    EXPECT_EQ(played["frame"].get<long>(), 454) << "the window closes when its script ends";
     EXPECT_EQ(played.size(), replayed.size());
     for (const auto& [key, value] : played.items())
         if (value != replayed[key])
             ADD_FAILURE() << "'" << key << "' differs in the replay: " << json::diff(value, replayed[key]).dump().substr(0, 1500);
+}
+
+// A script played in a window is watched by a person: its waits and drags take real
+// time, whatever the frame rate, and the window closes when the script ends.
+TEST_F(HostTest, AWindowedScriptTakesRealTimeAndEnds) {
+    writeFile(dir_ / "watch.txt", "wait 4\ntap 427 180\nwait 1.5\ndrag 100 100 300 300 1\n");
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MIVOLUNE_OFFSCREEN_WINDOW=1",
+                                          "ASAN_OPTIONS=detect_leaks=0"};
+    const auto start = std::chrono::steady_clock::now();
+    HostRun window = runHost({"--script", dir_ / "watch.txt", "--state", dir_ / "watched.json", "--window", "300x400"},
+                             env, /*window=*/true);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(window.status, 0) << window.err;
+    const json state = load("watched.json");
+    const double game = state["time"].get<double>();
+    // 6.5 s of waits and drag, and a frame for each touch; each frame's step is capped.
+    EXPECT_GE(game, 6.5);
+    EXPECT_LT(game, 6.5 + 4 * 0.5);
+    EXPECT_GE(wall, game - 0.5) << "game time ran ahead of the clock";
+    EXPECT_EQ(state["scene"], "level_screen") << "the tap on the title's play button went through";
 }
 
 // The README opens with the game's name and the two commands, names every option the

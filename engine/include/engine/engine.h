@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/ease.h"
+#include "engine/frame_clock.h"
 #include "engine/geometry.h"
 #include "engine/layer.h"
 #include "engine/menu.h"

@@ -23,6 +23,11 @@
 //
 // A window keeps the design picture's shape (letterboxed; see Director). F11 and
 // Alt+Enter toggle full screen, Ctrl+Q quits like closing the window.
+//
+// Time: headless, each frame is exactly 1/60 s and nothing sleeps. A window presents with
+// vsync where the driver offers it and advances the game by the real time each frame took
+// (frame_clock.h); without vsync it holds frames to 60 Hz. `fixedStep` keeps a window on
+// 1/60 s a frame held to real time, for a recording that must replay frame for frame.
 #pragma once
 #include <functional>
 #include <memory>
@@ -42,6 +47,13 @@ namespace sdl {
 // desktop). MIVOLUNE_RENDERER=gles2 chooses the latter too.
 enum class RendererKind { Sdl, Gles2 };
 
+// A window's clock: seconds on a monotonic clock, and a wait until a moment on it. SDL's
+// performance counter and SDL_Delay unless a test gives its own.
+struct FrameTimer {
+    std::function<double()> now;
+    std::function<void(double until)> waitUntil;
+};
+
 struct PlatformConfig {
     // Window or surface size in pixels. 0 x 0 in window mode: the design space (3:4)
     // scaled to fit the display.
@@ -50,6 +62,8 @@ struct PlatformConfig {
     RendererKind renderer = RendererKind::Sdl;
     bool softwareRenderer = false;  // SDL's renderer without OpenGL
     bool audio = true;              // open the mixer (failure leaves sound off, logged)
+    bool fixedStep = false;         // a window steps 1/60 s a frame, not real time
+    FrameTimer timer;               // a window's clock (empty: the real one)
     std::string title = "Mivolune Hall";
 };
 
@@ -87,9 +101,15 @@ public:
     // (a recorder). Null stops it.
     void setInputObserver(std::function<void(const WindowInput&)> observer);
     bool isFullscreen() const;
-    // One 60 Hz frame: poll events, Director::mainLoop(dt), and in a window wait for the
-    // frame's moment. Headless never sleeps. False once the user closed the window.
-    bool step(float dt = 1.0f / 60);
+    // One frame: poll events, then Director::mainLoop with the frame's step (1/60 s, or in
+    // a window the real time since the last frame), then in a window wait for the frame's
+    // moment if the present did not. Headless never sleeps. False once the user closed the
+    // window.
+    bool step();
+    // Whether frames advance by real time (a window without fixedStep).
+    bool realTime() const;
+    // Whether presenting waits for the display (a window whose driver offers vsync).
+    bool vsync() const;
 
     // Whether the application is in the background (after focus loss, before return).
     bool inBackground() const;

@@ -13,6 +13,7 @@
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/frame_clock.h"
 #include "engine/gles2_renderer.h"
 #include "engine/platform.h"
 #include "engine/render.h"
@@ -25,6 +26,10 @@ namespace eng::sdl {
 namespace {
 Platform* g_current = nullptr;
 constexpr float kDesignW = 768, kDesignH = 1024;
+// s: the shortest frame with vsync on. A present that does not wait (a minimised window,
+// a driver that accepts vsync and ignores it) must not spin a core; 300 Hz leaves every
+// display's own rate alone.
+constexpr double kMinVsyncFrame = 1.0 / 300;
 
 // SDL unloads the GL driver when the window goes. Mesa keeps caches that it never frees;
 // once its libraries are unmapped, leak checkers see that memory as lost. Keeping the
@@ -68,7 +73,11 @@ struct Platform::Impl {
     Vec2 finger;  // where the finger last was inside the picture (view)
     bool background = false;
     bool quit = false;
-    Uint64 nextTick = 0;
+    FrameTimer timer;
+    FrameClock clock;
+    bool vsync = false;
+    double frameStart = 0;  // s on the timer: when the frame being stepped began
+    double nextFrame = 0;   // s: when the next fixed step is due (0: not yet scheduled)
     // Inputs taken from SDL and not yet given to the game: one goes each frame.
     std::deque<WindowInput> pending;
     std::function<void(const WindowInput&)> observer;
@@ -84,6 +93,7 @@ struct Platform::Impl {
     void give(const WindowInput& in);
     void toggleFullscreen();
     void reloadGpu();
+    void hold();
 };
 
 bool Platform::Impl::createHeadlessGL(std::string* why) {
@@ -130,7 +140,9 @@ bool Platform::Impl::createGles2(Uint32 windowFlags, std::string* why) {
         *why = std::string("no OpenGL ES 2.0 context (") + SDL_GetError() + ")";
         return false;
     }
-    SDL_GL_SetSwapInterval(0);  // the frame loop keeps its own time
+    // A window's frames follow the display; headless ones are never shown.
+    vsync = !config.headless && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() > 0;
+    if (config.headless) SDL_GL_SetSwapInterval(0);
     std::unique_ptr<gles2::Gles2Renderer> r = gles2::Gles2Renderer::create(why);
     if (!r) return false;
     gles = r.get();
@@ -209,12 +221,15 @@ bool Platform::Impl::createWindow(std::string* error) {
         return false;
     }
     if (!config.softwareRenderer)
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        sdlRenderer = SDL_CreateRenderer(window, -1,
+                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) {
         *error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
         return false;
     }
+    SDL_RendererInfo info{};
+    vsync = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_GetWindowSize(window, &width, &height);
     return true;
 }
@@ -364,6 +379,20 @@ void Platform::Impl::toggleFullscreen() {
         logWarning("platform: cannot %s full screen (%s)", on ? "leave" : "enter", SDL_GetError());
 }
 
+// After a window's frame: the fixed step keeps an average of 60 frames a second; real
+// time without vsync holds each frame to at least 1/60 s, with vsync to the backstop.
+void Platform::Impl::hold() {
+    const double now = timer.now();
+    if (config.fixedStep) {
+        if (nextFrame == 0 || now > nextFrame + 0.25) nextFrame = now;  // first frame, or far behind
+        nextFrame += double(kNominalFrameStep);
+        if (nextFrame > now) timer.waitUntil(nextFrame);
+        return;
+    }
+    const double earliest = frameStart + (vsync ? kMinVsyncFrame : double(kNominalFrameStep));
+    if (earliest > now) timer.waitUntil(earliest);
+}
+
 void Platform::Impl::reloadGpu() {
     // The same path as a recreated surface on the phone.
     gpu::invalidateStateCache();
@@ -384,6 +413,18 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     std::unique_ptr<Platform> p(new Platform());
     Impl& m = *p->impl_;
     m.config = config;
+    m.timer = config.timer;
+    if (!m.timer.now) {
+        const double freq = double(SDL_GetPerformanceFrequency());
+        m.timer.now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+    }
+    if (!m.timer.waitUntil) {
+        std::function<double()> now = m.timer.now;
+        m.timer.waitUntil = [now](double until) {
+            const double left = until - now();
+            if (left > 0) SDL_Delay(Uint32(left * 1000));
+        };
+    }
     m.width = config.width;
     m.height = config.height;
     bool software = config.softwareRenderer;
@@ -524,18 +565,19 @@ bool Platform::isFullscreen() const {
     return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN);
 }
 
-bool Platform::step(float dt) {
+bool Platform::realTime() const { return !impl_->config.headless && !impl_->config.fixedStep; }
+bool Platform::vsync() const { return impl_->vsync; }
+
+bool Platform::step() {
     Impl& m = *impl_;
     bool running = pollEvents();
-    Director::get().mainLoop(dt);
+    float dt = kNominalFrameStep;
     if (!m.config.headless) {
-        // Real time in a window: hold each frame to its 1/60 s.
-        Uint64 freq = SDL_GetPerformanceFrequency(), now = SDL_GetPerformanceCounter();
-        Uint64 period = Uint64(double(freq) * dt);
-        if (m.nextTick == 0 || now > m.nextTick + freq / 4) m.nextTick = now;  // first frame, or far behind
-        m.nextTick += period;
-        if (m.nextTick > now) SDL_Delay(Uint32((m.nextTick - now) * 1000 / freq));
+        m.frameStart = m.timer.now();
+        if (realTime()) dt = m.clock.tick(m.frameStart);
     }
+    Director::get().mainLoop(dt);  // with vsync, its present waits for the display
+    if (!m.config.headless) m.hold();
     return running && !m.quit;
 }
 
