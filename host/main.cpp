@@ -180,6 +180,12 @@ int run(int argc, char** argv) {
         }
     }
 
+    // Automation must not pass while the progress it made was never kept.
+    if (o.headless && eng::Store::get().failedFlushes() > 0) {
+        std::fprintf(stderr, "mivolune: the store '%s' could not be written (%d failed flushes; see above)\n",
+            eng::Store::get().path().c_str(), eng::Store::get().failedFlushes());
+        if (status == 0) status = 1;
+    }
     if (!o.state.empty() && !host::writeDump(o.state, &error)) {
         std::fprintf(stderr, "mivolune: %s\n", error.c_str());
         if (status == 0) status = 1;

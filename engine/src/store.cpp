@@ -139,6 +139,29 @@ bool makeDirs(const std::string& dir) {
     return true;
 }
 
+// The file `path` names once symbolic links are followed; for a dangling link, the
+// file it would name. false with errno ELOOP for a loop (as the kernel counts, 40 hops).
+bool followLinks(const std::string& path, std::string* out) {
+    std::string p = path;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *out = p;
+            return true;
+        }
+        std::string to(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
+        if (n < 0 || size_t(n) >= to.size()) {  // gone or changed under us: use it as it stands
+            *out = p;
+            return true;
+        }
+        to.resize(size_t(n));
+        p = to[0] == '/' ? to : dirOf(p) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 bool writeAll(int fd, const std::string& s) {
     size_t off = 0;
     while (off < s.size()) {
@@ -176,6 +199,7 @@ void Store::openInMemory() {
 void Store::open(const std::string& path) {
     path_ = path;
     inMemory_ = false;
+    failedFlushes_ = 0;
     values_.clear();
     std::string data, why;
     ReadFailure failure;
@@ -196,8 +220,11 @@ void Store::open(const std::string& path) {
     }
     if (decode(data, &values_)) return;
     values_.clear();
-    std::string aside = path + ".corrupt";
-    if (::rename(path.c_str(), aside.c_str()) == 0)
+    // Through a link, the damaged file itself is kept aside; the link stays.
+    std::string damaged;
+    if (!followLinks(path, &damaged)) damaged = path;
+    std::string aside = damaged + ".corrupt";
+    if (::rename(damaged.c_str(), aside.c_str()) == 0)
         logWarning("store: '%s' is empty, truncated or corrupt; starting empty (kept as '%s')", path.c_str(), aside.c_str());
     else
         logWarning("store: '%s' is empty, truncated or corrupt; starting empty (could not keep it aside: %s)",
@@ -253,24 +280,42 @@ bool Store::flush() {
         logError("store: flush before open(); nothing written (open Store::defaultPath() or a file first)");
         return false;
     }
-    const std::string dir = dirOf(path_);
-    const std::string tmp = path_ + ".tmp";
+    std::string tmp;
     auto fail = [&](const char* what) {
         int e = errno;
         logError("store: cannot write '%s' (%s: %s); the previous file is unchanged", path_.c_str(), what,
             std::strerror(e));
-        ::unlink(tmp.c_str());
+        if (!tmp.empty()) ::unlink(tmp.c_str());
+        ++failedFlushes_;
         return false;
     };
+    // A store that is a link (into a synced folder, say) is written where it points, so
+    // the link stays and the file it names gets the progress.
+    std::string target;
+    if (!followLinks(path_, &target)) return fail("follow link");
+    const std::string dir = dirOf(target);
     if (!makeDirs(dir)) return fail("make directory");
     // Renaming over a device or a FIFO (--store /dev/null) would replace it with a file.
     struct stat st;
-    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         logError("store: cannot write '%s' (not a regular file); nothing written", path_.c_str());
+        ++failedFlushes_;
         return false;
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of our own in the same folder: a leftover from a crash, or whatever else
+    // holds "<file>.tmp", cannot block the save, and the rename never crosses devices.
+    std::string pattern = target + ".tmp.XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return fail("create");
+    tmp = pattern;
+    // mkstemp makes the file private; keep the mode the store had (or the usual one).
+    if (::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        return fail("chmod");
+    }
     std::string data = encode(values_);
     if (!writeAll(fd, data)) {
         int e = errno;
@@ -285,7 +330,8 @@ bool Store::flush() {
         return fail("fsync");
     }
     if (::close(fd) != 0) return fail("close");
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename");
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("rename");
+    tmp.clear();
     // The rename is durable only once the directory entry is on disk.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

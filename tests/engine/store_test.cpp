@@ -1,8 +1,10 @@
 // The durable key-value store.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -128,29 +130,136 @@ TEST_F(StoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
     EXPECT_TRUE(eng::logLines().empty());
 }
 
+// Nothing beside the store but the store (and what a test put there itself).
+static std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(StoreTest, AFailedWriteIsLoggedAndThePreviousFileStays) {
     store.open(path());
     store.setInt("Completlevel", 1);
     ASSERT_TRUE(store.flush());
     const std::string before = slurp(path());
 
-    // A directory where the temporary file should go: fails even for root.
-    std::filesystem::create_directory(path() + ".tmp");
-    store.setInt("Completlevel", 2);
-    eng::clearLog();
-    EXPECT_FALSE(store.flush());
-    EXPECT_EQ(countLog("cannot write"), 1);
+    // A file size limit fails the write even for root; it runs in a child so the limit
+    // stays there.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim = {10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        eng::Store& s = eng::Store::get();
+        s.setInt("Completlevel", 2);
+        eng::clearLog();
+        bool ok = s.flush();
+        ::_exit(ok ? 1 : countLog("cannot write") == 1 && s.failedFlushes() == 1 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush said it worked; 2: not logged or counted once";
     EXPECT_EQ(slurp(path()), before);
-    EXPECT_EQ(store.getInt("Completlevel"), 2) << "the value stays in memory";
-    std::filesystem::remove(path() + ".tmp");
+    EXPECT_EQ(namesIn(dir_ / "data"), std::vector<std::string>{"store"}) << "no temporary file is left";
 
     // A parent that is a regular file: nothing can be created beneath it.
     std::string blocked = file("plain", "x") ;
     store.open((dir_ / blocked / "store").string());
     store.setBool("x", true);
     eng::clearLog();
+    EXPECT_EQ(store.failedFlushes(), 0);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(countLog("cannot write"), 1);
+    EXPECT_EQ(store.failedFlushes(), 1);
+}
+
+// Whatever holds "<store>.tmp" (a folder, a file, a link left by anyone) does not block
+// a save, and stays as it was.
+TEST_F(StoreTest, LeftoversBesideTheStoreDoNotBlockASave) {
+    store.open(path());
+    store.setInt("Completlevel", 0);
+    ASSERT_TRUE(store.flush());
+    const auto data = dir_ / "data";
+    std::filesystem::create_directory(data / "store.tmp");
+    { std::ofstream(data / "store.tmp.XXXXXX") << "stale"; }
+    std::filesystem::create_symlink("elsewhere", data / "store.tmp.link");
+    const auto leftovers = namesIn(data);
+    for (int level : {1, 2}) {
+        store.setInt("Completlevel", level);
+        eng::clearLog();
+        ASSERT_TRUE(store.flush()) << eng::logLines().size();
+        EXPECT_EQ(store.failedFlushes(), 0);
+        store.open(path());
+        EXPECT_EQ(store.getInt("Completlevel"), level);
+    }
+    EXPECT_EQ(namesIn(data), leftovers);
+    EXPECT_EQ(slurp((data / "store.tmp.XXXXXX").string()), "stale");
+}
+
+// A store that is a symbolic link (into a synced folder, say) is written through to the
+// file it names, in that file's folder; the link stays a link. A dangling link gets its
+// file made.
+TEST_F(StoreTest, AStoreThatIsALinkIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    const fs::path synced = dir_ / "synced", links = dir_ / "links";
+    fs::create_directories(synced);
+    fs::create_directories(links);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> chain;  // link -> target, in order made
+        std::string real;                                        // the file at the end
+        bool dangling;
+    } cases[] = {
+        {"relative link", {{"links/a", "../synced/a"}}, "synced/a", false},
+        {"absolute link", {{"links/b", (synced / "b").string()}}, "synced/b", false},
+        {"link to a link", {{"links/c2", "../synced/c"}, {"links/c", "c2"}}, "synced/c", false},
+        {"dangling link", {{"links/d", "../synced/d"}}, "synced/d", true},
+        {"dangling into a missing folder", {{"links/e", "../synced/new/e"}}, "synced/new/e", true},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [link, to] : c.chain) fs::create_symlink(to, dir_ / link);
+        const std::string storePath = (dir_ / c.chain.back().first).string();
+        const fs::path real = dir_ / c.real;
+        if (!c.dangling) {
+            store.open(real.string());
+            store.setInt("Completlevel", 0);
+            ASSERT_TRUE(store.flush()) << c.what;
+        }
+        store.open(storePath);
+        EXPECT_EQ(store.getInt("Completlevel", 7), c.dangling ? 7 : 0) << c.what;
+        store.setInt("Completlevel", 1);
+        ASSERT_TRUE(store.flush()) << c.what;
+        for (const auto& link : c.chain) EXPECT_TRUE(fs::is_symlink(dir_ / link.first)) << c.what;
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(real))) << c.what << ": " << real;
+        store.open(real.string());
+        EXPECT_EQ(store.getInt("Completlevel"), 1) << c.what << ": the file the link names has the value";
+    }
+    EXPECT_EQ(namesIn(synced), (std::vector<std::string>{"a", "b", "c", "d", "new"}));
+    EXPECT_EQ(namesIn(synced / "new"), std::vector<std::string>{"e"});
+    EXPECT_EQ(namesIn(links), (std::vector<std::string>{"a", "b", "c", "c2", "d", "e"}));
+
+    // A damaged file behind a link is the one kept aside; the link stays for the next save.
+    { std::ofstream(synced / "a") << "garbage"; }
+    store.open((links / "a").string());
+    EXPECT_TRUE(fs::is_symlink(links / "a"));
+    EXPECT_EQ(slurp((synced / "a.corrupt").string()), "garbage");
+    store.setInt("Completlevel", 2);
+    ASSERT_TRUE(store.flush());
+    store.open((synced / "a").string());
+    EXPECT_EQ(store.getInt("Completlevel"), 2);
+
+    // A loop of links is an error, and replaces nothing.
+    fs::create_symlink("loop2", links / "loop1");
+    fs::create_symlink("loop1", links / "loop2");
+    store.open((links / "loop1").string());
+    store.setInt("Completlevel", 1);
+    eng::clearLog();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(countLog("follow link"), 1);
+    EXPECT_TRUE(fs::is_symlink(links / "loop1"));
 }
 
 // Whatever float a file held, an int read of it is defined: the nearest int for inf and

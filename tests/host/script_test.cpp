@@ -205,6 +205,13 @@ TEST_F(HostTest, AFailedWriteStopsTheRunNamingTheLine) {
     HostRun store = runHost({"--script", dir_ / "run.txt", "--store", (dir_ / "plain") + "/store"});
     EXPECT_EQ(store.status, 1);
     EXPECT_NE(store.err.find("run.txt:2: cannot write the store"), std::string::npos) << store.err;
+    // The game's own saves count too (every launch stores "Scale_Ratio"): a run whose
+    // store was never written does not pass.
+    writeFile(dir_ / "run.txt", "wait 0.1\n");
+    HostRun launch = runHost({"--script", dir_ / "run.txt", "--store", (dir_ / "plain") + "/store"});
+    EXPECT_EQ(launch.status, 1) << launch.err;
+    EXPECT_NE(launch.err.find("the store '" + (dir_ / "plain") + "/store' could not be written"), std::string::npos)
+        << launch.err;
     HostRun state = script("wait 0.1\n", {"--state", "/dev/full"});
     EXPECT_EQ(state.status, 1);
     EXPECT_NE(state.err.find("cannot write the state dump '/dev/full' (No space left on device)"), std::string::npos)

@@ -1,7 +1,8 @@
 // The durable key-value store: bool, int and float values by key.
 //
-// flush() makes the writes durable (temporary file, fsync, rename, fsync of the
-// directory). A missing, empty, truncated or corrupt file reads as empty and is kept
+// flush() makes the writes durable (a temporary file of a unique name beside the store,
+// fsync, rename, fsync of the directory). A store that is a symbolic link, even a
+// dangling one, is written through to the file it names; the link stays. A missing, empty, truncated or corrupt file reads as empty and is kept
 // aside as "<file>.corrupt"; a write that fails is logged and the previous file stays.
 // A path that is no regular file (a directory, a FIFO, /dev/null) is never read, kept
 // aside or replaced: the store starts empty and its flushes fail, logged. A float read
@@ -36,6 +37,8 @@ public:
     void setFloat(const std::string& key, float v);
     bool has(const std::string& key) const;
     bool flush();  // false (and a log line) when the write failed
+    // Flushes since open() that failed to write the file (a headless run reports them).
+    int failedFlushes() const { return failedFlushes_; }
     const std::map<std::string, StoreValue>& values() const { return values_; }
     void clear();  // in memory only
 
@@ -43,6 +46,7 @@ private:
     Store() = default;
     std::string path_;
     bool inMemory_ = false;
+    int failedFlushes_ = 0;
     std::map<std::string, StoreValue> values_;
 };
 
