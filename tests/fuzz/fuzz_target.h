@@ -12,6 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Optional: once, before the first input.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+// Optional: how many inputs so far reached the code under test (not a cache of an
+// earlier one); the replay fails when it is fewer than it was given.
+extern "C" size_t FuzzInputsRead();
 
 #define FUZZ_CHECK(cond, ...)                                                        \
     do {                                                                             \
