@@ -36,9 +36,11 @@ std::vector<host::Command> playthrough() {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
+    host::Script parsed;
     std::vector<host::Command> script;
     std::string error;
-    if (!host::parseScript(text.str(), path, &script, &error)) {
+    if (!parsed.parse(text.str(), path, &error) ||
+        !parsed.forEach([&](const host::Command& c) { return script.push_back(c), true; }, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }

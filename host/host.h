@@ -51,12 +51,27 @@ enum class Parsed { Command, Blank, Error };
 // Parses one line (no line break in it); a comment or blank line gives Blank.
 Parsed parseLine(const std::string& text, int lineNo, const std::string& source, Command* out,
                  std::string* error);
-bool parseScript(const std::string& contents, const std::string& source, std::vector<Command>* out,
-                 std::string* error);
-// Reads and parses a script file: a regular file of at most kMaxScriptBytes (a FIFO, a
-// device or a directory is an error, found before it is opened).
+// A script, read whole and checked line by line. Its commands are parsed again each
+// time they are visited rather than kept, so a script costs about its own size in
+// memory however many lines it has.
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;  // an hour of recorded play is about 4 MB
-bool loadScript(const std::string& path, std::vector<Command>* out, std::string* error);
+class Script {
+public:
+    // False with *error naming the first bad line.
+    bool parse(std::string contents, std::string source, std::string* error);
+    // A regular file of at most kMaxScriptBytes (a FIFO, a device or a directory is an
+    // error, found before it is opened).
+    bool load(const std::string& path, std::string* error);
+    size_t commands() const { return commands_; }
+    const std::string& source() const { return source_; }
+    // Each command in order; stops, returning false, when `each` does (or a line does not
+    // parse, with *error set).
+    bool forEach(const std::function<bool(const Command&)>& each, std::string* error) const;
+
+private:
+    std::string contents_, source_;
+    size_t commands_ = 0;
+};
 
 // Runs commands frame by frame on the started game.
 class Runner {

@@ -83,8 +83,8 @@ int run(int argc, char** argv) {
 
     // Read and check the whole script before anything starts, so a typo on line 40 does
     // not cost a long run first.
-    std::vector<host::Command> script;
-    if (!o.script.empty() && !host::loadScript(o.script, &script, &error)) return fail(error);
+    host::Script script;
+    if (!o.script.empty() && !script.load(o.script, &error)) return fail(error);
 
     eng::sdl::PlatformConfig config;
     config.headless = o.headless || !o.dump_tools.empty();
@@ -129,8 +129,8 @@ int run(int argc, char** argv) {
 
         host::Runner runner(*platform, o, o.script.empty() ? "script" : o.script);
         // Coordinates are checked once the game has set its design size.
-        for (const host::Command& c : script)
-            if (!runner.check(c, &error)) return fail(error);
+        if (!script.forEach([&](const host::Command& c) { return runner.check(c, &error); }, &error))
+            return fail(error);
 
         host::Recorder recorder;
         if (!o.record.empty()) {
@@ -140,13 +140,9 @@ int run(int argc, char** argv) {
 
         bool ok = true;
         if (!o.script.empty()) {
-            if (script.empty()) std::printf("script: '%s' holds no command; no frames run\n", o.script.c_str());
-            for (const host::Command& c : script) {
-                if (!runner.run(c, &error)) {
-                    ok = false;
-                    break;
-                }
-            }
+            if (script.commands() == 0)
+                std::printf("script: '%s' holds no command; no frames run\n", o.script.c_str());
+            ok = script.forEach([&](const host::Command& c) { return runner.run(c, &error); }, &error);
         }
         if (o.monkey >= 0) {
             // After a script, the monkey goes on from where it left the game.

@@ -108,15 +108,40 @@ std::string badByte(const std::string& s) {
     return std::string();
 }
 
-// A whole token as a finite number ("1e3", "-2.5"; not "3x", "nan", "inf").
-bool toNumber(const std::string& t, double* out) {
-    if (t.empty()) return false;
+// At most a line's first 80 characters, and how long it was when it is longer: a
+// message stays short whatever a script holds.
+constexpr size_t kQuoteChars = 80;
+std::string excerpt(const std::string& s) {
+    size_t i = 0;
+    for (size_t chars = 0; i < s.size() && chars < kQuoteChars; ++chars) {
+        size_t n = (unsigned char)s[i] >= 0x80 ? utf8Length(s, i) : 1;
+        i += n ? n : 1;
+    }
+    if (i >= s.size()) return shown(s);
+    return shown(s.substr(0, i)) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+
+// A whole token as a finite decimal number ("1e3", "-2.5", "1e-320"; not "3x", "nan",
+// "inf", "0x10", "1e999"); false with *why.
+bool toNumber(const std::string& t, double* out, std::string* why) {
     errno = 0;
     char* end = nullptr;
-    double v = std::strtod(t.c_str(), &end);
-    if (errno == ERANGE || *end || !std::isfinite(v)) return false;
+    double v = t.empty() ? 0 : std::strtod(t.c_str(), &end);
     // strtod also reads hex floats; a script's numbers are decimal.
-    if (t.find_first_of("xXpP") != std::string::npos) return false;
+    if (t.empty() || *end || t.find_first_of("xXpP") != std::string::npos) {
+        *why = "'" + excerpt(t) + "' is not a number";
+        return false;
+    }
+    // ERANGE also marks an underflow: a subnormal, or a value nearer zero than any, which
+    // is that tiny number rounded. Only an overflow is out of range.
+    if (errno == ERANGE && std::fabs(v) >= 1) {
+        *why = "'" + excerpt(t) + "' is too large a number";
+        return false;
+    }
+    if (!std::isfinite(v)) {  // "inf", "nan"
+        *why = "'" + excerpt(t) + "' is not a number";
+        return false;
+    }
     *out = v;
     return true;
 }
@@ -153,7 +178,7 @@ bool isDecimal(const std::string& t) {
 }  // namespace
 
 std::string lineError(const std::string& source, const Command& c, const std::string& what) {
-    return source + ":" + std::to_string(c.line) + ": " + what + " (`" + c.text + "`)";
+    return source + ":" + std::to_string(c.line) + ": " + what + " (`" + excerpt(c.text) + "`)";
 }
 
 Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, Command* c, std::string* error) {
@@ -161,7 +186,7 @@ Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, 
     if (!bad.empty()) {
         *c = Command();
         c->line = lineNo;
-        c->text = shown(trim(raw));
+        c->text = trim(raw);  // shown as text by lineError
         *error = lineError(source, *c, bad);
         return Parsed::Error;
     }
@@ -191,9 +216,10 @@ Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, 
             fail(std::string("'") + cmd + "' takes " + form);
             return false;
         }
+        std::string why;
         for (size_t i = 0; i < n; ++i) {
-            if (!toNumber(t[i + 1], &c->num[i])) {
-                fail("'" + t[i + 1] + "' is not a number");
+            if (!toNumber(t[i + 1], &c->num[i], &why)) {
+                fail(why);
                 return false;
             }
         }
@@ -253,7 +279,7 @@ Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, 
             if (t.size() != 2) return fail("'callback " + c->arg + "' takes nothing after it");
             return Parsed::Command;
         }
-        return fail("unknown callback '" + c->arg +
+        return fail("unknown callback '" + excerpt(c->arg) +
                     "' (known: ScaleMyView TEXT, isAdColonyAdAvailable, AdColonyVideoShown)");
     }
     if (cmd == "store") {
@@ -266,14 +292,17 @@ Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, 
         } else if (isInteger(v)) {
             errno = 0;
             long long n = std::strtoll(v.c_str(), nullptr, 10);
-            if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return fail("'" + v + "' does not fit a stored int");
+            if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
+                return fail("'" + excerpt(v) + "' does not fit a stored int");
             c->value = int(n);
         } else if (isDecimal(v)) {
             double d = 0;
-            if (!toNumber(v, &d) || std::fabs(d) > 3.4e38) return fail("'" + v + "' does not fit a stored float");
+            std::string why;
+            if (!toNumber(v, &d, &why) || std::fabs(d) > 3.4e38)
+                return fail("'" + excerpt(v) + "' does not fit a stored float");
             c->value = float(d);
         } else {
-            return fail("'" + v + "' is not a value: use true, false, an integer or a number with a point");
+            return fail("'" + excerpt(v) + "' is not a value: use true, false, an integer or a number with a point");
         }
         return Parsed::Command;
     }
@@ -283,36 +312,43 @@ Parsed parseLine(const std::string& raw, int lineNo, const std::string& source, 
         c->arg = t[1];
         return Parsed::Command;
     }
-    return fail("unknown command '" + cmd + "'");
+    return fail("unknown command '" + excerpt(cmd) + "'");
 }
 
-bool parseScript(const std::string& contents, const std::string& source, std::vector<Command>* out,
-                 std::string* error) {
-    // Editors on some systems start a file with a byte-order mark.
-    size_t pos = contents.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int n = 0;
-    while (pos < contents.size()) {
-        size_t nl = contents.find('\n', pos);
-        size_t end = nl == std::string::npos ? contents.size() : nl;
-        std::string line = contents.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF line ends
-        pos = nl == std::string::npos ? contents.size() : nl + 1;
-        ++n;
-        Command c;
-        Parsed p = parseLine(line, n, source, &c, error);
-        if (p == Parsed::Error) return false;
-        if (p == Parsed::Command) out->push_back(std::move(c));
-    }
-    return true;
+bool Script::parse(std::string contents, std::string source, std::string* error) {
+    contents_ = std::move(contents);
+    source_ = std::move(source);
+    commands_ = 0;
+    return forEach([this](const Command&) { return ++commands_, true; }, error);
 }
 
-bool loadScript(const std::string& path, std::vector<Command>* out, std::string* error) {
+bool Script::load(const std::string& path, std::string* error) {
     std::string text, why;
     if (!eng::readRegularFile(path, kMaxScriptBytes, &text, &why)) {
         *error = "cannot read the script '" + path + "': " + why;
         return false;
     }
-    return parseScript(text, path, out, error);
+    return parse(std::move(text), path, error);
+}
+
+bool Script::forEach(const std::function<bool(const Command&)>& each, std::string* error) const {
+    // Editors on some systems start a file with a byte-order mark.
+    size_t pos = contents_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int n = 0;
+    std::string line;
+    Command c;
+    while (pos < contents_.size()) {
+        size_t nl = contents_.find('\n', pos);
+        size_t end = nl == std::string::npos ? contents_.size() : nl;
+        line.assign(contents_, pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF line ends
+        pos = nl == std::string::npos ? contents_.size() : nl + 1;
+        ++n;
+        Parsed p = parseLine(line, n, source_, &c, error);
+        if (p == Parsed::Error) return false;
+        if (p == Parsed::Command && !each(c)) return false;
+    }
+    return true;
 }
 
 }  // namespace host

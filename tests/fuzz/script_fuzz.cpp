@@ -18,21 +18,26 @@ bool plainText(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<host::Command> commands;
+    host::Script script;
     std::string error;
-    if (!host::parseScript(text, "fuzz.txt", &commands, &error)) {
+    if (!script.parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt", &error)) {
         FUZZ_CHECK(error.rfind("fuzz.txt:", 0) == 0, "an error that names no line: %s", error.c_str());
         FUZZ_CHECK(plainText(error), "a raw control byte in the message: %s", error.c_str());
+        FUZZ_CHECK(error.size() <= 1024, "a message of %zu bytes", error.size());
         return 0;
     }
     int line = 0;
-    for (const host::Command& c : commands) {
+    size_t visited = 0;
+    bool all = script.forEach([&](const host::Command& c) {
         FUZZ_CHECK(c.line > line, "line %d after line %d", c.line, line);
         line = c.line;
         FUZZ_CHECK(!c.text.empty() && plainText(c.text) && plainText(c.arg) && plainText(c.rest),
                    "line %d holds a control byte", c.line);
         for (double n : c.num) FUZZ_CHECK(std::isfinite(n), "line %d: a number that is not finite", c.line);
-    }
+        ++visited;
+        return true;
+    }, &error);
+    FUZZ_CHECK(all && visited == script.commands(), "%zu of %zu commands visited again: %s", visited,
+               script.commands(), error.c_str());
     return 0;
 }

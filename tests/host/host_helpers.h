@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,7 @@ inline std::string str(Rgba c) {
 struct HostRun {
     int status = -1;  // exit status, or 128 + signal
     std::string out, err;
+    long peakKb = 0;  // the run's peak resident memory
 };
 
 // Runs the built host with `args` (plus --headless unless `window` is set); `env` entries
@@ -153,7 +155,8 @@ inline HostRun runHost(const std::vector<std::string>& args, const std::vector<s
     }
     int st = 0;
     bool asked = false;
-    for (int waited = 0; waitpid(pid, &st, stopOnce.empty() ? 0 : WNOHANG) == 0; waited += 20) {
+    struct rusage usage {};
+    for (int waited = 0; wait4(pid, &st, stopOnce.empty() ? 0 : WNOHANG, &usage) == 0; waited += 20) {
         if (!asked && fs::exists(stopOnce)) asked = kill(pid, SIGTERM) == 0;
         if (waited > 120000) kill(pid, SIGKILL);
         usleep(20000);
@@ -162,6 +165,7 @@ inline HostRun runHost(const std::vector<std::string>& args, const std::vector<s
     run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     run.out = readFile(outPath);
     run.err = readFile(errPath);
+    run.peakKb = usage.ru_maxrss;
     return run;
 }
 

@@ -77,6 +77,7 @@ TEST_F(HostTest, BadLinesAreNamed) {
         {"tap 100 2x0", "'2x0' is not a number"},
         {"tap 100 200 300", "takes X Y"},
         {"wait nan", "not a number"},
+        {"wait 1e999", "'1e999' is too large a number"},
         {"wait -1", "negative"},
         {"drag 1 2 3 4 0x10", "not a number"},
         {"tap 769 100", "outside the window"},
@@ -95,6 +96,68 @@ TEST_F(HostTest, BadLinesAreNamed) {
         EXPECT_NE(r.err.find(c.line), std::string::npos) << c.line << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << ": " << r.err;
     }
+}
+
+// Numbers nearer zero than a normal double (strtod's underflow) are the tiny numbers
+// they are, not errors.
+TEST_F(HostTest, TinyNumbersAreNumbers) {
+    HostRun r = script("dump " + (dir_ / "d0.json") + "\nwait 1e-320\ntap 1e-320 4.9e-324\n"
+                       "drag 1e-400 1 2 3 1e-310\nstore tiny 1.0e-320\n",
+                       {"--state", dir_ / "s.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json s = load("s.json");
+    // No frame for the wait, two for the tap, a down and an up for the drag, one store.
+    EXPECT_EQ(s["frame"].get<long>() - load("d0.json")["frame"].get<long>(), 0 + 2 + 2 + 1);
+    EXPECT_EQ(s["store"]["tiny"], 0.0) << "a float holds no such tiny number";
+}
+
+// A message quotes at most a line's first 80 characters and says how long it was: a
+// 1 MB line once gave a 2 MB message, the line in it twice.
+TEST_F(HostTest, MessagesAboutLongLinesStayShort) {
+    const std::string digits(1 << 20, '7');
+    const struct {
+        std::string line;
+        const char* says;
+        std::string starts;  // how the quote begins
+    } cases[] = {
+        {"wait " + digits + "x", "is not a number", "(`wait 777"},
+        {"jump" + digits, "unknown command 'jump777", "(`jump777"},
+        {"store k " + digits, "does not fit a stored int", "(`store k 777"},
+        {"tap 1 1 \x01" + digits, "byte 9 is a control character", "(`tap 1 1 \\x01777"},
+        {"# \xc3\xa9" + std::string(1 << 20, '\xe9'), "is not UTF-8 text", "(`# \xc3\xa9\\xE9\\xE9"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = script("wait 0.1\n" + c.line + "\n");
+        EXPECT_EQ(r.status, 1) << c.says;
+        EXPECT_LT(r.err.size(), 800u) << c.says << ": " << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find("run.txt:2: "), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find("(" + std::to_string(c.line.size()) + " bytes)"), std::string::npos)
+            << c.says << ": " << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find(c.starts), std::string::npos) << "the line's start is quoted: " << r.err.substr(0, 400);
+    }
+}
+
+// A script costs about its own size, however many lines it holds (a record kept for each
+// line once made a 64 MB script peak at 2.5 GB).
+TEST_F(HostTest, AScriptCostsAboutItsOwnSize) {
+    const size_t size = 16u << 20;
+    std::string lines;
+    lines.reserve(size + 8);
+    while (lines.size() < size) lines += "wait 0\n";
+    writeFile(dir_ / "big.txt", lines);
+    writeFile(dir_ / "small.txt", "wait 0\n");
+    // Under AddressSanitizer, freed memory waits in a quarantine (256 MB by default) that
+    // would count as the script's.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::vector<std::string> env{std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=4"};
+    HostRun small = runHost({"--script", dir_ / "small.txt", "--store", dir_ / "store"}, env);
+    HostRun big = runHost({"--script", dir_ / "big.txt", "--store", dir_ / "store"}, env);
+    ASSERT_EQ(small.status, 0) << small.err;
+    ASSERT_EQ(big.status, 0) << big.err;
+    const long extraKb = big.peakKb - small.peakKb;
+    EXPECT_LT(extraKb, long(3 * size / 1024)) << "a " << size / 1024 << " kB script peaked " << extraKb
+                                              << " kB above an empty one (" << big.peakKb << " kB)";
 }
 
 // Every byte of a script is part of a command or an error naming its line: spaces and
