@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "action_manager.h"
 #include "director_internal.h"
@@ -40,6 +41,16 @@ struct Director::State {
         TouchSet touches;
     };
     std::vector<Event> queue;
+    // Per touch id: the moves queued since the last frame (or since that touch last
+    // began or ended), and where the last of them is in `queue`.
+    struct Moves {
+        int count = 0;
+        size_t last = 0;
+    };
+    std::map<int, Moves> moves;
+    void forget(const TouchSet& t) {
+        for (const Touch& touch : t) moves.erase(touch.id);
+    }
     detail::InputDispatcher input;
 };
 
@@ -194,6 +205,7 @@ void Director::mainLoop(float dt) {
     // (2) input; touches are off during a transition
     std::vector<State::Event> events;
     events.swap(s.queue);
+    s.moves.clear();
     for (const State::Event& e : events) {
         Scene* scene = s.running.get();
         if (!scene) break;
@@ -272,10 +284,33 @@ void Director::mainLoop(float dt) {
 
 // --- input ---
 
-void Director::queueTouchesBegan(const TouchSet& t) { state_->queue.push_back({State::Event::Began, t}); }
-void Director::queueTouchesMoved(const TouchSet& t) { state_->queue.push_back({State::Event::Moved, t}); }
-void Director::queueTouchesEnded(const TouchSet& t) { state_->queue.push_back({State::Event::Ended, t}); }
-void Director::queueTouchesCancelled(const TouchSet& t) { state_->queue.push_back({State::Event::Cancelled, t}); }
+void Director::queueTouchesBegan(const TouchSet& t) {
+    state_->forget(t);
+    state_->queue.push_back({State::Event::Began, t});
+}
+void Director::queueTouchesMoved(const TouchSet& t, int maxPerFrame) {
+    State& s = *state_;
+    if (maxPerFrame <= 0 || t.empty()) {
+        s.queue.push_back({State::Event::Moved, t});
+        return;
+    }
+    State::Moves& m = s.moves[t.front().id];
+    if (m.count >= maxPerFrame) {
+        s.queue[m.last].touches = t;  // the touch ends up where it last was, one move fewer
+        return;
+    }
+    ++m.count;
+    m.last = s.queue.size();
+    s.queue.push_back({State::Event::Moved, t});
+}
+void Director::queueTouchesEnded(const TouchSet& t) {
+    state_->forget(t);
+    state_->queue.push_back({State::Event::Ended, t});
+}
+void Director::queueTouchesCancelled(const TouchSet& t) {
+    state_->forget(t);
+    state_->queue.push_back({State::Event::Cancelled, t});
+}
 void Director::queueBackKey() { state_->queue.push_back({State::Event::Back, TouchSet()}); }
 
 void Director::reset() {
@@ -285,6 +320,7 @@ void Director::reset() {
     retire(s.running);
     s.transition = Transition::None;
     s.queue.clear();
+    s.moves.clear();
     s.input.reset();
     drainReleasePool();
     paused_ = false;

@@ -13,6 +13,11 @@ namespace {
 enum Action { kDown = 0, kUp = 1, kMove = 2, kCancel = 3, kPointerDown = 5, kPointerUp = 6 };
 constexpr int kKeycodeBack = 4;
 constexpr int kMaxPointerId = 31;  // Android numbers pointers 0..31
+// Android hands an app one batched move per pointer per frame; a panel sampling at 240 Hz
+// gives four a frame at 60 frames a second when the activity forwards each sample. The
+// game counts moves (a rub of the tissue is 15 of them), so as many as that reach it;
+// a flood beyond them is merged into the last.
+constexpr int kMaxMovesPerPointerPerFrame = 4;
 
 // Pointers down now, by id, with where each last was (surface pixels).
 std::map<int, eng::Vec2>& down() {
@@ -87,7 +92,7 @@ bool mivolune_touch(int action, int pointerId, float x, float y) {
             return false;
         }
         it->second = onSurface(x, y);
-        d.queueTouchesMoved(touchSet(pointerId, it->second));
+        d.queueTouchesMoved(touchSet(pointerId, it->second), kMaxMovesPerPointerPerFrame);
         return true;
     }
     case kUp:

@@ -17,6 +17,11 @@
 // outside the surface (a finger sliding off its edge) are taken at the nearest edge.
 // A down (0) starts a new gesture: pointers of the last one still down are cancelled
 // first. A cancel (3) ends every pointer that is down.
+//
+// Between two frames at most 4 moves of one pointer are queued (Android batches moves
+// per frame; a 240 Hz panel forwarded sample by sample gives 4): a further move takes the
+// place of the pointer's last, so the touch ends where the finger is and a flood of
+// calls costs the frame nothing. Downs, ups and cancels are all kept, in order.
 #pragma once
 
 // False when the event was refused.

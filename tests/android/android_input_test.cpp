@@ -163,6 +163,43 @@ TEST_F(AndroidInput, OnlyTheBackKeyIsTheGames) {
     EXPECT_EQ(layer->backKeys, 1);
 }
 
+// Between two frames a pointer's moves reach the game as at most four, the last of them
+// where the finger last was; every down, up and cancel comes through, in order, and the
+// count starts again each frame and each new touch. (Two million moves before one frame
+// once made that frame take 28 s.)
+TEST_F(AndroidInput, AFloodOfMovesIsMergedPerPointerPerFrame) {
+    mivolune_cancel_touches();
+    frame();
+    layer->seen.clear();
+    ASSERT_TRUE(mivolune_touch(DOWN, 0, 10, 10));
+    ASSERT_TRUE(mivolune_touch(POINTER_DOWN, 1, 300, 10));
+    for (int i = 1; i <= 100000; ++i) {
+        mivolune_touch(MOVE, 0, 10 + float(i % 300), 20);
+        mivolune_touch(MOVE, 1, 300, 10 + float(i % 400));
+    }
+    mivolune_touch(POINTER_UP, 1, 300, 100);
+    mivolune_touch(MOVE, 0, 50, 50);  // after another pointer's up: still over this frame's four
+    mivolune_touch(UP, 0, 60, 60);
+    mivolune_touch(DOWN, 0, 10, 10);  // a new touch in the same frame counts afresh
+    for (int i = 1; i <= 6; ++i) mivolune_touch(MOVE, 0, 10 + float(i), 10);
+    frame();
+    EXPECT_EQ(layer->seen, (std::vector<std::string>{
+                               "began 0@20,1004", "began 1@600,1004",
+                               "moved 0@22,984", "moved 1@600,1002", "moved 0@24,984", "moved 1@600,1000",
+                               "moved 0@26,984", "moved 1@600,998",
+                               "moved 0@100,924", "moved 1@600,1004",  // the last of each: 0 after the up of 1
+                               "ended 1@600,824", "ended 0@120,904",
+                               "began 0@20,1004", "moved 0@22,1004", "moved 0@24,1004", "moved 0@26,1004",
+                               "moved 0@32,1004"}));
+    layer->seen.clear();
+    for (int i = 1; i <= 3; ++i) mivolune_touch(MOVE, 0, 100 + float(i), 10);
+    frame();
+    EXPECT_EQ(layer->seen, (std::vector<std::string>{"moved 0@202,1004", "moved 0@204,1004", "moved 0@206,1004"}))
+        << "a new frame, a new four";
+    mivolune_touch(UP, 0, 0, 0);
+    frame();
+}
+
 // Leaving the foreground ends the touches in progress: their ups never come.
 TEST_F(AndroidInput, TouchesInProgressAreCancelledWhenTheAppLeaves) {
     send({{DOWN, 0, 10, 10}, {POINTER_DOWN, 4, 20, 20}});

@@ -67,7 +67,10 @@ public:
 
     // --- input, queued and dispatched in step (2) of the next frame ---
     void queueTouchesBegan(const TouchSet& touches);
-    void queueTouchesMoved(const TouchSet& touches);
+    // With maxPerFrame > 0, at most that many moves of one touch (the set's first) are
+    // queued between two frames: a further one takes the place of the last, so the touch
+    // still ends up where it last was. Other events are always kept, in order.
+    void queueTouchesMoved(const TouchSet& touches, int maxPerFrame = 0);
     void queueTouchesEnded(const TouchSet& touches);
     void queueTouchesCancelled(const TouchSet& touches);
     void queueBackKey();
