@@ -2,6 +2,7 @@
 // the finishing routines and the completion.
 #include <string>
 
+#include "android_input.h"
 #include "level_screen.h"
 #include "phase4/phase4_fixture.h"
 
@@ -198,6 +199,38 @@ TEST_F(Tools4, TissueRubsTheSpotsAwayInFifteenContactsWithItsSoundsOnce) {
     expectAt(l->star_emitter, 393, 376, "star burst");
     tap(centreOf(l->tissue_tray));
     EXPECT_FALSE(l->tissue_use->isVisible()) << "locked";
+}
+
+// On the phone a flood of moves between two frames is four for the game, as from a fast
+// panel: the rub goes on counting four contacts a frame (a flood once cleaned the nose in
+// one frame), and the tissue stays under the finger.
+TEST_F(Tools4, AFloodOfPhoneMovesRubsFourContactsAFrame) {
+    level_4* l = startPhase4();
+    ASSERT_NE(l, nullptr);
+    runFor(0.6f);
+    auto touch = [](int action, Vec2 design) {
+        const Vec2 v = Director::get().convertToView(design);
+        return mivolune_touch(action, 0, v.x, v.y);
+    };
+    ASSERT_TRUE(touch(0, centreOf(l->tissue_tray)));  // MotionEvent.ACTION_DOWN
+    step();
+    ASSERT_TRUE(touch(2, kNose));  // ACTION_MOVE: the first contact
+    step();
+    ASSERT_EQ(l->nose_spot1->getOpacity(), 238);
+    for (int frame = 1; frame <= 3; ++frame) {
+        for (int i = 0; i < 20000; ++i) touch(2, kNose + Vec2(float(i % 2), 0));
+        touch(2, kNose + Vec2(2, 1));
+        step();
+        EXPECT_EQ(l->nose_spot1->getOpacity(), 238 - frame * 4 * 17) << "after flood " << frame;
+        expectAt(l->tissue_use, 396, 554, "the tissue where the finger last was");
+    }
+    EXPECT_EQ(l->tissue_finished, 0);
+    for (int i = 0; i < 20000; ++i) touch(2, kNose);
+    step();
+    EXPECT_EQ(l->tissue_finished, 1) << "seventeen contacts: clean";
+    ASSERT_TRUE(touch(1, kNose));  // ACTION_UP
+    step();
+    EXPECT_FALSE(l->tissue_use->isVisible());
 }
 
 TEST_F(Tools4, PowderPuffsOnEveryMoveAndFinishesTwoSecondsAfterTheFirstContact) {
