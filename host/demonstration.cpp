@@ -26,3 +26,28 @@ int host::runDemonstration(const DemonstrationLine& run, bool screenshotFolderGi
                 screenshotFolderGiven ? "the --screenshots folder" : "./screenshots");
     return 0;
 }
+
+bool host::playTo(const std::string& screen, const DemonstrationLine& run, std::string* error) {
+    std::string passed = sceneName();
+    for (int i = 0; i < kDemonstrationScripts && sceneName() != screen; ++i) {
+        std::istringstream script(kDemonstration[i].text);
+        std::string line;
+        int number = 0;
+        while (sceneName() != screen && std::getline(script, line)) {
+            ++number;
+            if (line.rfind("screenshot ", 0) == 0) continue;
+            if (!run(kDemonstration[i].name, number, line)) {
+                *error = "--start " + screen + ": the playthrough stopped at " + kDemonstration[i].name + ":" +
+                         std::to_string(number);
+                return false;
+            }
+            const std::string now = sceneName();
+            if (passed.size() < now.size() || passed.compare(passed.size() - now.size(), now.size(), now) != 0)
+                passed += " " + now;
+        }
+    }
+    if (sceneName() == screen) return true;
+    *error = "--start: the playthrough never reaches '" + screen + "' (it passes through:" +
+             (passed.empty() ? "" : " ") + passed + ")";
+    return false;
+}

@@ -19,6 +19,7 @@ struct Options {
     bool help = false;
     bool verbose = false;  // every log line on standard error, not only warnings and errors
     std::string script, store, assets, state, screenshots, lang, record;
+    std::string start;  // --start SCREEN
     long monkey = -1;  // events; -1: no monkey run
     uint32_t seed = 1;
     int width = 0, height = 0;  // 0: 768 x 1024 headless, fit to the display in a window
@@ -143,6 +144,11 @@ int runPuppetViewer(const std::string& puppet, const std::string& expression, bo
 // the error, or when the run must end. Returns the exit status.
 using DemonstrationLine = std::function<bool(const char* script, int line, const std::string& text)>;
 int runDemonstration(const DemonstrationLine& run, bool screenshotFolderGiven);
+// `--start SCREEN`: plays the demonstration's lines (its screenshots left out) until
+// SCREEN (a layer's class name, as the dump's "scene") runs, so a script or a monkey can
+// begin on any screen, reached as a player reaches it. False with *error when the
+// playthrough ends, or stops, first.
+bool playTo(const std::string& screen, const DemonstrationLine& run, std::string* error);
 
 // `--dump-tools FILE`: the care phases' tool geometry (tray sprites, held sprites,
 // targets, grips, drag ranges) as JSON, from the phases' own tables.

@@ -128,6 +128,19 @@ int run(int argc, char** argv) {
         mivolune_surface_created(platform->width(), platform->height());
 
         host::Runner runner(*platform, o, o.script.empty() ? "script" : o.script);
+        // One line of a built-in script, with a script's timing; false after saying why.
+        auto builtIn = [&](const char* script, int line, const std::string& text) {
+            host::Command c;
+            std::string why;
+            host::Parsed p = host::parseLine(text, line, script, &c, &why);
+            if (p == host::Parsed::Blank) return true;
+            if (p == host::Parsed::Error || !runner.run(c, &why)) {
+                if (!why.empty()) std::fprintf(stderr, "mivolune: %s\n", why.c_str());
+                return false;
+            }
+            return true;
+        };
+        if (!o.start.empty() && !host::playTo(o.start, builtIn, &error)) return fail(error);
         // Coordinates are checked once the game has set its design size.
         if (!script.forEach([&](const host::Command& c) { return runner.check(c, &error); }, &error))
             return fail(error);
@@ -147,18 +160,8 @@ int run(int argc, char** argv) {
         if (o.monkey >= 0) {
             // After a script, the monkey goes on from where it left the game.
             if (ok) ok = host::runMonkey(runner, o.monkey, o.seed);
-        } else if (o.script.empty() && o.headless) {
-            status = host::runDemonstration([&](const char* script, int line, const std::string& text) {
-                host::Command c;
-                std::string why;
-                host::Parsed p = host::parseLine(text, line, script, &c, &why);
-                if (p == host::Parsed::Blank) return true;
-                if (p == host::Parsed::Error || !runner.run(c, &why)) {
-                    if (!why.empty()) std::fprintf(stderr, "mivolune: %s\n", why.c_str());
-                    return false;
-                }
-                return true;
-            }, !o.screenshots.empty());
+        } else if (o.script.empty() && o.start.empty() && o.headless) {
+            status = host::runDemonstration(builtIn, !o.screenshots.empty());
         }
         if (!ok && !error.empty()) {
             std::fprintf(stderr, "mivolune: %s\n", error.c_str());

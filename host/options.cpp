@@ -8,13 +8,15 @@
 namespace host {
 
 const char* usage() {
-    return "usage: mivolune [--headless] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
+    return "usage: mivolune [--headless] [--start SCREEN] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
            "                [--assets DIR] [--state FILE] [--screenshots DIR] [--lang CODE] [--window WxH]\n"
            "                [--verbose] [--record FILE] [--renderer sdl|gles2] [--puppet mom|baby [--expression NAME]]\n"
            "                [--dump-tools FILE] [--help]\n"
            "\n"
            "  --headless         no window or sound device; the clock advances 1/60 s a frame\n"
            "                     without sleeping and the program ends with the script or monkey run\n"
+           "  --start SCREEN     first play the built-in playthrough until SCREEN runs (splash,\n"
+           "                     main_screen, level_screen, level_1 to level_4, zoom_view1, zoom_view2)\n"
            "  --script FILE      run a script (one command a line; see the README)\n"
            "  --monkey N         N random taps, drags, back keys and background/foreground\n"
            "                     (with --script: once the script has run, from where it left off)\n"
@@ -85,6 +87,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             o->verbose = true;
         } else if (a == "--script") {
             if (!value(&o->script)) return false;
+        } else if (a == "--start") {
+            if (!value(&o->start)) return false;
         } else if (a == "--store") {
             if (!value(&o->store)) return false;
         } else if (a == "--assets") {
@@ -148,6 +152,10 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     }
     if (!o->expression.empty() && o->puppet.empty()) {
         *error = "--expression needs --puppet mom or --puppet baby";
+        return false;
+    }
+    if (!o->start.empty() && (!o->puppet.empty() || !o->dump_tools.empty())) {
+        *error = "--start begins a game on a screen: leave out --puppet and --dump-tools";
         return false;
     }
     if (!o->record.empty() && (o->headless || !o->puppet.empty() || !o->dump_tools.empty())) {

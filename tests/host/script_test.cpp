@@ -430,6 +430,25 @@ TEST_F(HostTest, MonkeyGoesOnFromWhereAScriptLeavesTheGame) {
     EXPECT_NE(r.out.find("screens reached: level_4"), std::string::npos) << r.out;
 }
 
+// --start plays the built-in playthrough until the screen runs, as a player reaches it
+// (phase 3 only through phase 2's hand-over), and the script or monkey goes on from there;
+// a screen it never reaches is an error naming the ones it passed.
+TEST_F(HostTest, StartBeginsOnAnyScreenReachedAsAPlayerWould) {
+    HostRun magnifier = script("dump " + (dir_ / "d.json") + "\n", {"--start", "zoom_view2"});
+    ASSERT_EQ(magnifier.status, 0) << magnifier.err;
+    EXPECT_EQ(load("d.json")["scene"], "zoom_view2");
+    HostRun delivery = runHost({"--start", "level_3", "--monkey", "20", "--store", dir_ / "store"});
+    ASSERT_EQ(delivery.status, 0) << delivery.err;
+    EXPECT_NE(delivery.out.find("screens reached: level_3"), std::string::npos) << delivery.out;
+    EXPECT_EQ(delivery.out.find("demonstration:"), std::string::npos) << "no demonstration after a start";
+    HostRun nowhere = runHost({"--start", "level_5", "--store", dir_ / "store"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("never reaches 'level_5' (it passes through: SplashScreen main_screen level_screen "
+                               "level_1 zoom_view1"),
+              std::string::npos)
+        << nowhere.err;
+}
+
 // The terminal shows warnings and errors only; the game's own lines stay in the dump,
 // and --verbose prints them as well.
 TEST_F(HostTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
