@@ -1,11 +1,14 @@
 // One phase 1 frame drawn by the GLES2 renderer against SDL's renderer, both on an
 // OpenGL ES 2 context (SDL's renderer on its "opengles2" driver), both headless on Mesa.
 //
-// The frame's geometry is recorded once from the running phase 1 scene (every triangle
-// with its texture and blend mode) and each renderer draws exactly that at 768 x 1024, so
-// the two differ only in the renderer. Timed: the whole frame to glFinish (submission,
-// batching, the buffer upload and the rasteriser's work). (The rasteriser here is Mesa's
-// llvmpipe, on the CPU: the figures lean on it, and on how busy the machine is.)
+// The frame's geometry is recorded once from the running phase 1 scene (every quad and
+// triangle with its texture and blend mode, as the tree hands them over) and each
+// renderer draws exactly that at 768 x 1024, so the two differ only in the renderer.
+// Timed: the whole frame to glFinish (submission, batching, the buffer upload and the
+// rasteriser's work). The figure to compare is the CPU time of the calling thread: the
+// renderer's own work and the driver's on that thread. (The rasteriser here is Mesa's
+// llvmpipe, on threads of its own: the wall time leans on it, and on how busy the
+// machine is.)
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -36,11 +39,16 @@ public:
         eng::RefPtr<eng::Texture> texture;
         std::vector<eng::Vertex> vertices;
         eng::Blend blend;
+        bool quads;  // four corners a quad, else three vertices a triangle
     };
     std::vector<Call> calls;
     void beginFrame(eng::Color3B) override { calls.clear(); }
     void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
-        calls.push_back({eng::RefPtr<eng::Texture>(t), std::vector<eng::Vertex>(v, v + n), b});
+        calls.push_back({eng::RefPtr<eng::Texture>(t), std::vector<eng::Vertex>(v, v + n), b, false});
+    }
+    eng::Vertex* reserveQuads(eng::Texture* t, int quads, eng::Blend b) override {
+        calls.push_back({eng::RefPtr<eng::Texture>(t), std::vector<eng::Vertex>(size_t(quads) * 4), b, true});
+        return calls.back().vertices.data();
     }
     void endFrame() override {}
     eng::Affine viewTransform() const override {
@@ -123,8 +131,10 @@ int callsLastFrame(eng::Renderer* r) {
 
 void drawFrame(eng::Renderer& r, const Capture& frame) {
     r.beginFrame(eng::Color3B(0, 0, 0));
-    for (const Capture::Call& c : frame.calls)
-        r.drawTriangles(c.texture.get(), c.vertices.data(), int(c.vertices.size()), c.blend);
+    for (const Capture::Call& c : frame.calls) {
+        if (c.quads) r.drawQuads(c.texture.get(), c.vertices.data(), int(c.vertices.size() / 4), c.blend);
+        else r.drawTriangles(c.texture.get(), c.vertices.data(), int(c.vertices.size()), c.blend);
+    }
     r.endFrame();
     glFinish();
 }
@@ -144,9 +154,9 @@ void BM_Phase1Frame(benchmark::State& state) {
     eng::Renderer& r = *platform->renderer();
     for (int i = 0; i < 10; ++i) drawFrame(r, frame);  // warm: shaders compiled, buffers grown
     for (auto _ : state) drawFrame(r, frame);
-    size_t vertices = 0;
-    for (const Capture::Call& c : frame.calls) vertices += c.vertices.size();
-    state.counters["triangles"] = double(vertices / 3);
+    size_t triangles = 0;
+    for (const Capture::Call& c : frame.calls) triangles += c.quads ? c.vertices.size() / 2 : c.vertices.size() / 3;
+    state.counters["triangles"] = double(triangles);
     state.counters["draw_calls"] = double(callsLastFrame(&r));
     state.SetLabel(gles2 ? "GLES2 renderer" : "SDL renderer (opengles2)");
     platform.reset();

@@ -65,8 +65,8 @@ void fillDesignRect(Renderer& r, float w, float h, Color3B c, uint8_t alpha) {
     Affine m = r.viewTransform();
     Vec2 p0 = m.apply({0, 0}), p1 = m.apply({w, 0}), p2 = m.apply({0, h}), p3 = m.apply({w, h});
     auto vert = [&](Vec2 p) { return Vertex{p.x, p.y, 0, 0, c.r, c.g, c.b, alpha}; };
-    Vertex v[6] = {vert(p2), vert(p0), vert(p3), vert(p3), vert(p0), vert(p1)};
-    r.drawTriangles(nullptr, v, 6, Blend::Alpha);
+    const Vertex corners[4] = {vert(p2), vert(p0), vert(p3), vert(p1)};  // tl, bl, tr, br
+    r.drawQuads(nullptr, corners, 1, Blend::Alpha);
 }
 
 }  // namespace eng::detail

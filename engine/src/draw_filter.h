@@ -18,6 +18,11 @@ public:
 
     void beginFrame(Color3B clear) override { inner_->beginFrame(clear); }
     void drawTriangles(Texture* texture, const Vertex* v, int count, Blend blend) override;
+    // Quads go on as they are when nothing is faded or clipped; else as triangles, above.
+    void drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend) override {
+        if (alpha_ >= 1 && !clip_) inner_->drawQuads(texture, corners, quads, blend);
+        else Renderer::drawQuads(texture, corners, quads, blend);
+    }
     void endFrame() override { inner_->endFrame(); }
     Affine viewTransform() const override { return inner_->viewTransform(); }
     void uploadTexture(Texture* t) override { inner_->uploadTexture(t); }

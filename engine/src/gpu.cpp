@@ -1,6 +1,19 @@
 #include "engine/director.h"
 #include "engine/render.h"
 #include "engine/texture.h"
+#include "vertex_writer.h"
+
+namespace eng {
+
+void Renderer::drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend) {
+    if (quads <= 0 || !corners) return;
+    expanded_.resize(size_t(quads) * 6);
+    detail::QuadTriangles out{expanded_.data()};
+    for (int q = 0; q < quads; ++q, corners += 4) out(corners[0], corners[2], corners[1], corners[3]);
+    drawTriangles(texture, expanded_.data(), quads * 6, blend);
+}
+
+}  // namespace eng
 
 namespace eng::gpu {
 

@@ -431,8 +431,8 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toPixels) {
     Affine toParent;
     if (nodeToParent().invert(&toParent)) m = toParent.then(toPixels);
     const bool premultiplied = im.blend == Blend::Premultiplied;
-    const int count = int(im.particles.size()) * 6;
-    detail::drawTriangles(renderer, im.texture.get(), count, im.blend, im.verts, [&](Vertex* out) {
+    const int quads = int(im.particles.size());
+    detail::drawQuads(renderer, im.texture.get(), quads, im.blend, im.verts, [&](auto& put) {
         for (const Particle& pt : im.particles) {
             const float h = pt.size / 2;
             float s = 0, co = 1;
@@ -457,8 +457,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toPixels) {
             auto vert = [&](float kx, float ky, float u, float v) {
                 return Vertex{c.x + kx * exX + ky * fyX, c.y + kx * exY + ky * fyY, u, v, r, g, b, a};
             };
-            detail::writeQuad(out, vert(-1, 1, 0, 0), vert(1, 1, 1, 0), vert(-1, -1, 0, 1), vert(1, -1, 1, 1));
-            out += 6;
+            put(vert(-1, 1, 0, 0), vert(1, 1, 1, 0), vert(-1, -1, 0, 1), vert(1, -1, 1, 1));
         }
     });
 }

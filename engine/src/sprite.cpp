@@ -108,12 +108,16 @@ void Sprite::draw(Renderer& renderer, const Affine& toPixels) {
         const Vertex tr{x0 + wx + hx, y0 + wy + hy, q.u1, q.v0, c.r, c.g, c.b, a};
         const Vertex bl{x0, y0, q.u0, q.v1, c.r, c.g, c.b, a};
         const Vertex br{x0 + wx, y0 + wy, q.u1, q.v1, c.r, c.g, c.b, a};
-        detail::writeQuad(drawn_.v, tl, tr, bl, br);
+        drawn_.v[0] = tl;
+        drawn_.v[1] = tr;
+        drawn_.v[2] = bl;
+        drawn_.v[3] = br;
         drawn_.toPixels = toPixels;
         drawn_.rgba = rgba;
         drawn_.valid = true;
     }
-    detail::drawQuad(renderer, tex, Blend::Alpha, [&](Vertex* v) { std::copy(drawn_.v, drawn_.v + 6, v); });
+    const Vertex* v = drawn_.v;
+    detail::drawQuad(renderer, tex, Blend::Alpha, [v](auto& put) { put(v[0], v[1], v[2], v[3]); });
 }
 
 }  // namespace eng

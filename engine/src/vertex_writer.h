@@ -1,5 +1,6 @@
 // Writing a draw's vertices once: straight into the renderer's batch when it offers room
-// (Renderer::roomFor), else into a buffer handed to drawTriangles afterwards.
+// (Renderer::roomForQuads, Renderer::roomFor), else into a buffer handed to
+// drawTriangles afterwards.
 #pragma once
 #include <vector>
 
@@ -19,28 +20,63 @@ void writeQuad(V* v, const V& tl, const V& tr, const V& bl, const V& br) {
     v[5] = br;
 }
 
-// Draws `count` vertices that fill(Vertex*) writes; `spare` holds them for a renderer
-// without room to offer.
+// Where a draw's quads go, one call a quad: as four corners (tl, bl, tr, br) for a
+// renderer with an index buffer, or as the two triangles of writeQuad.
+struct QuadCorners {
+    Vertex* v;
+    void operator()(const Vertex& tl, const Vertex& tr, const Vertex& bl, const Vertex& br) {
+        v[0] = tl;
+        v[1] = bl;
+        v[2] = tr;
+        v[3] = br;
+        v += 4;
+    }
+};
+struct QuadTriangles {
+    Vertex* v;
+    void operator()(const Vertex& tl, const Vertex& tr, const Vertex& bl, const Vertex& br) {
+        writeQuad(v, tl, tr, bl, br);
+        v += 6;
+    }
+};
+
+// Draws `quads` quads that fill(put) hands, one put(tl, tr, bl, br) a quad, to a
+// QuadCorners or a QuadTriangles (fill is generic: each form is written straight, with no
+// pass between). `spare` holds them for a renderer without room to offer.
 template <class Fill>
-void drawTriangles(Renderer& r, Texture* t, int count, Blend b, std::vector<Vertex>& spare, Fill&& fill) {
-    if (Vertex* v = r.roomFor(t, count, b)) {
-        fill(v);
+void drawQuads(Renderer& r, Texture* t, int quads, Blend b, std::vector<Vertex>& spare, Fill&& fill) {
+    if (Vertex* v = r.roomForQuads(t, quads, b)) {
+        QuadCorners put{v};
+        fill(put);
         return;
     }
-    spare.resize(size_t(count));
-    fill(spare.data());
-    r.drawTriangles(t, spare.data(), count, b);
+    if (Vertex* v = r.roomFor(t, quads * 6, b)) {
+        QuadTriangles put{v};
+        fill(put);
+        return;
+    }
+    spare.resize(size_t(quads) * 6);
+    QuadTriangles put{spare.data()};
+    fill(put);
+    r.drawTriangles(t, spare.data(), quads * 6, b);
 }
 
 // The same for one quad.
 template <class Fill>
 void drawQuad(Renderer& r, Texture* t, Blend b, Fill&& fill) {
+    if (Vertex* v = r.roomForQuads(t, 1, b)) {
+        QuadCorners put{v};
+        fill(put);
+        return;
+    }
     if (Vertex* v = r.roomFor(t, 6, b)) {
-        fill(v);
+        QuadTriangles put{v};
+        fill(put);
         return;
     }
     Vertex local[6];
-    fill(local);
+    QuadTriangles put{local};
+    fill(put);
     r.drawTriangles(t, local, 6, b);
 }
 

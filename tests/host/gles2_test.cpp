@@ -1,6 +1,6 @@
 // The GLES2 renderer on contexts of its own, with no window system: a lost context and
-// the engine's reload path, textures that no longer hold their decoded pixels, and the
-// sizes it refuses.
+// the engine's reload path, textures that no longer hold their decoded pixels, the sizes
+// it refuses, and frames of more quads than 16-bit indices reach.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -124,6 +124,36 @@ TEST_F(Gles2, TexturesDrawAfterTheirPixelsAreDropped) {
     expectQuad(frame(), "a later frame");
     renderer_->invalidateStateCache();
     expectQuad(frame(), "after the state cache was invalidated");
+}
+
+// Past 16,384 quads the indices start again from a moved vertex pointer: a run that
+// crosses that point is drawn whole and in place, and a lone triangle is no quad.
+TEST_F(Gles2, DrawsRunsPastWhatSixteenBitIndicesReachAndLoneTriangles) {
+    auto vertex = [](float x, float y, Rgba c) { return eng::Vertex{x, y, 0, 0, c.r, c.g, c.b, c.a}; };
+    auto square = [&](std::vector<eng::Vertex>* out, float x, float y, float size, Rgba c) {
+        for (auto [cx, cy] : {std::pair{x, y}, {x, y + size}, {x + size, y}, {x + size, y + size}})  // tl, bl, tr, br
+            out->push_back(vertex(cx, cy, c));
+    };
+    std::vector<eng::Vertex> corners;
+    for (int i = 0; i < 16384; ++i) square(&corners, float(i % 64), float(i / 64), 1, kRed);  // 64 x 256 pixels
+    square(&corners, 100, 100, 40, kGreen);  // the first quad past the chunk's end
+    const eng::Vertex triangle[3] = {vertex(150, 200, kBlue), vertex(150, 250, kBlue), vertex(190, 200, kBlue)};
+
+    renderer_->beginFrame(eng::Color3B(0, 0, 0));
+    renderer_->drawQuads(nullptr, corners.data(), int(corners.size() / 4), eng::Blend::Alpha);
+    renderer_->drawTriangles(nullptr, triangle, 3, eng::Blend::Additive);
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->callsLastFrame(), 3) << "the crossing run in two draws, the triangle in one";
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer_->readPixels(&w, &h, &px));
+    const struct {
+        int x, y;
+        Rgba want;
+    } probes[] = {{0, 0, kRed}, {63, 255, kRed}, {120, 120, kGreen}, {80, 50, {0, 0, 0, 255}},
+                  {155, 205, kBlue}, {185, 245, {0, 0, 0, 255}}};
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(pixelAt(px, w, p.x, p.y), p.want)) << p.x << "," << p.y << " is " << str(pixelAt(px, w, p.x, p.y));
 }
 
 TEST_F(Gles2, RefusesSurfaceSizesGLCannotDraw) {

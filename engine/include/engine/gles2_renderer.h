@@ -9,9 +9,12 @@
 //   Additive       colour: src * a + dst             alpha: dst
 //   Premultiplied  colour: src + dst * (1 - a)       alpha: a + dst * (1 - a)
 //
-// A frame is recorded as the tree submits it and drawn at its end: all its vertices go
-// to the GPU in one buffer upload, then one draw call per run of consecutive triangles
-// with the same texture and blend mode. The frame stays recorded until the next one
+// A frame is recorded as the tree submits it and drawn at its end, as quads of four
+// corners (sprites and particles hand them over as such; triangles laid out as a quad's
+// two become one, any other triangle a quad of no second area): all its corners go to the
+// GPU in one upload into a buffer kept from frame to frame, then one indexed draw call
+// (16-bit indices, from one static index buffer) per run of consecutive quads with the
+// same texture and blend mode. The frame stays recorded until the next one
 // begins, so readPixels can draw it again and read it at any time. Drawing on demand
 // (headless) skips the draw at the frame's end: only frames whose pixels are read cost
 // any rasterising.
@@ -63,6 +66,8 @@ public:
 
     void beginFrame(Color3B clear) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) override;
+    void drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend) override;
+    Vertex* reserveQuads(Texture* texture, int quads, Blend blend) override;
     void endFrame() override;
     Affine viewTransform() const override;
     void uploadTexture(Texture* texture) override;

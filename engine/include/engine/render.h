@@ -39,12 +39,33 @@ public:
     // The same, first from the spare room the backend left after its last reservation:
     // most draws of a frame continue the batch before, and take their room with no call.
     Vertex* roomFor(Texture* texture, int count, Blend blend) {
-        if (texture == spare_.texture && blend == spare_.blend && spare_.end - spare_.next >= count) {
+        if (!spare_.quads && texture == spare_.texture && blend == spare_.blend && spare_.end - spare_.next >= count) {
             Vertex* v = spare_.next;
             spare_.next += count;
             return v;
         }
         return reserveTriangles(texture, count, blend);
+    }
+
+    // Quads, four corners each in the order top-left, bottom-left, top-right,
+    // bottom-right: the triangles (tl, bl, tr) and (tr, bl, br). A backend with an index
+    // buffer keeps the four corners; by default each goes on as those two triangles.
+    virtual void drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend);
+    // Room for `quads` quads' corners, as reserveTriangles; null when the backend takes
+    // its vertices as triangles (then roomFor is the way).
+    virtual Vertex* reserveQuads(Texture* texture, int quads, Blend blend) {
+        (void)texture;
+        (void)quads;
+        (void)blend;
+        return nullptr;
+    }
+    Vertex* roomForQuads(Texture* texture, int quads, Blend blend) {
+        if (spare_.quads && texture == spare_.texture && blend == spare_.blend && spare_.end - spare_.next >= 4 * quads) {
+            Vertex* v = spare_.next;
+            spare_.next += 4 * quads;
+            return v;
+        }
+        return reserveQuads(texture, quads, blend);
     }
     virtual void endFrame() = 0;  // present
     // Design points to window pixels for the current frame.
@@ -68,8 +89,12 @@ protected:
         Vertex* end = nullptr;
         Texture* texture = nullptr;
         Blend blend = Blend::Alpha;
+        bool quads = false;  // room for quads' corners (roomForQuads), else for triangles
     };
     Spare spare_;
+
+private:
+    std::vector<Vertex> expanded_;  // drawQuads' triangles, by default
 };
 
 // The GL reload path of a recreated surface, on the director's renderer (if any):

@@ -46,14 +46,14 @@ private:
     };
     Quad quad_;
     bool quadDirty_ = true;
-    // The last frame's vertices and what they were made from: a sprite that neither moved
+    // The last frame's corners (tl, tr, bl, br) and what they were made from: a sprite that neither moved
     // (nor any ancestor, nor the view) nor changed its quad or colour hands them over again
     // as they are, as most sprites of a screen do most frames.
     struct Drawn {
         Affine toPixels;
         uint32_t rgba = 0;
         bool valid = false;
-        Vertex v[6];
+        Vertex v[4];
     };
     Drawn drawn_;
     std::string file_;

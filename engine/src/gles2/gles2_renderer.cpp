@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,36 @@ void main() {
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
+// Quads are drawn through one index buffer of 16-bit indices (all that OpenGL ES 2.0 and
+// WebGL 1 promise), (0, 1, 2) and (2, 1, 3) for the corners 0..3 of each quad, numbered
+// from the start of the frame's vertices. A frame with more quads than 16-bit indices
+// reach draws them in chunks, the vertex pointers moved to each chunk's start.
+constexpr size_t kQuadsPerChunk = 65536 / 4;
+
+// Vertices appended without being cleared first; grows, never shrinks.
+class VertexStore {
+public:
+    Vertex* grow(size_t n) {
+        if (size_ + n > store_.size()) store_.resize(std::max(store_.size() * 2, size_ + n));
+        size_ += n;
+        return store_.data() + size_ - n;
+    }
+    void clear() { size_ = 0; }
+    size_t size() const { return size_; }
+    void setSize(size_t n) { size_ = n; }
+    size_t capacity() const { return store_.size(); }
+    Vertex* data() { return store_.data(); }
+
+private:
+    std::vector<Vertex> store_;
+    size_t size_ = 0;
+};
+
+// The two triangles (a, b, c), (c, b, d) of a quad, as writeQuad lays them out.
+bool isQuad(const Vertex* v) {
+    return std::memcmp(&v[3], &v[2], sizeof(Vertex)) == 0 && std::memcmp(&v[4], &v[1], sizeof(Vertex)) == 0;
+}
+
 GLuint nameOf(const Texture& t) { return GLuint(reinterpret_cast<uintptr_t>(TextureBackend::handle(t))); }
 void setName(Texture& t, GLuint name) { TextureBackend::setHandle(t, reinterpret_cast<void*>(uintptr_t(name))); }
 
@@ -82,7 +113,9 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
 struct Gles2Renderer::Impl {
     Gles2Renderer* owner = nullptr;
     // GL objects of the current context; 0 when not made (or forgotten with the context).
-    GLuint program = 0, buffer = 0, white = 0;
+    GLuint program = 0, buffer = 0, indexBuffer = 0, white = 0;
+    size_t bufferBytes = 0;  // the vertex buffer's size, kept from frame to frame
+    size_t indexQuads = 0;   // quads the index buffer covers
     GLint viewportUniform = -1, textureUniform = -1;
     GLint maxTextureSize = 0;
 
@@ -93,14 +126,16 @@ struct Gles2Renderer::Impl {
     bool onDemand = false;
     std::function<void()> present;
 
-    // The recorded frame: its runs hold a reference on their texture until the next frame.
+    // The recorded frame, as quads (a lone triangle is a quad with its last corner twice,
+    // whose second triangle has no area): its runs hold a reference on their texture
+    // until the next frame.
     struct Run {
         Texture* texture;
         Blend blend;
-        size_t first, count;
+        size_t first, count;  // quads
     };
     Color3B clear;
-    std::vector<Vertex> vertices;
+    VertexStore corners;  // four a quad
     std::vector<Run> runs;
 
     // State set during a draw pass; invalid between passes.
@@ -114,6 +149,12 @@ struct Gles2Renderer::Impl {
 
     bool buildProgram(std::string* error);
     void makePrimitives();
+    Vertex* room(Texture* t, size_t quads, Blend b);
+    void offerSpare();
+    void reclaimSpare();
+    bool ensureIndices(size_t quads);
+    void upload();
+    void pointAttributesAt(size_t firstQuad);
     void dropRecording();
     void updateView();
     void drawRecorded();
@@ -153,7 +194,14 @@ bool Gles2Renderer::Impl::buildProgram(std::string* error) {
 }
 
 void Gles2Renderer::Impl::makePrimitives() {
-    if (!buffer) glGenBuffers(1, &buffer);
+    if (!buffer) {
+        glGenBuffers(1, &buffer);
+        bufferBytes = 0;
+    }
+    if (!indexBuffer) {
+        glGenBuffers(1, &indexBuffer);
+        indexQuads = 0;
+    }
     if (!white) {
         static const unsigned char kWhite[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
@@ -166,10 +214,37 @@ void Gles2Renderer::Impl::makePrimitives() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
 }
 
+Vertex* Gles2Renderer::Impl::room(Texture* t, size_t quads, Blend b) {
+    reclaimSpare();
+    if (!runs.empty() && runs.back().texture == t && runs.back().blend == b) {
+        runs.back().count += quads;
+    } else {
+        if (t) t->retain();
+        runs.push_back({t, b, corners.size() / 4, quads});
+    }
+    return corners.grow(quads * 4);
+}
+
+// The store's free end, offered for the last run's quads (see Renderer), and taken back
+// before anything else reads or writes the store.
+void Gles2Renderer::Impl::offerSpare() {
+    const Run& r = runs.back();
+    owner->spare_ = Spare{corners.data() + corners.size(), corners.data() + corners.capacity(), r.texture, r.blend, true};
+    corners.setSize(corners.capacity());
+}
+
+void Gles2Renderer::Impl::reclaimSpare() {
+    if (!owner->spare_.next) return;
+    corners.setSize(size_t(owner->spare_.next - corners.data()));
+    runs.back().count = corners.size() / 4 - runs.back().first;
+    owner->spare_ = Spare{};
+}
+
 void Gles2Renderer::Impl::dropRecording() {
+    reclaimSpare();
     std::vector<Run> old;
     old.swap(runs);
-    vertices.clear();
+    corners.clear();
     for (const Run& r : old)
         if (r.texture) r.texture->release();
 }
@@ -247,6 +322,7 @@ Gles2Renderer::~Gles2Renderer() {
     m.dropRecording();
     if (m.white) glDeleteTextures(1, &m.white);
     if (m.buffer) glDeleteBuffers(1, &m.buffer);
+    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
     if (m.program) glDeleteProgram(m.program);
 }
 
@@ -278,7 +354,8 @@ std::string Gles2Renderer::glVersion() const {
 
 void Gles2Renderer::contextLost() {
     Impl& m = *impl_;
-    m.program = m.buffer = m.white = 0;
+    m.program = m.buffer = m.indexBuffer = m.white = 0;
+    m.bufferBytes = m.indexQuads = 0;
     m.viewportUniform = m.textureUniform = -1;
     for (Texture* t : m.uploaded) setName(*t, 0);
     m.uploaded.clear();
@@ -310,16 +387,77 @@ void Gles2Renderer::beginFrame(Color3B clear) {
 }
 
 void Gles2Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) {
-    Impl& m = *impl_;
     if (count < 3 || !vertices) return;
-    count -= count % 3;
-    if (!m.runs.empty() && m.runs.back().texture == texture && m.runs.back().blend == blend) {
-        m.runs.back().count += size_t(count);
-    } else {
-        if (texture) texture->retain();
-        m.runs.push_back({texture, blend, m.vertices.size(), size_t(count)});
+    const size_t n = size_t(count - count % 3);
+    // Pairs laid out as a quad's two triangles take one quad; any other triangle one too.
+    size_t quads = 0;
+    for (size_t i = 0; i < n; ++quads) i += i + 6 <= n && isQuad(vertices + i) ? 6 : 3;
+    Vertex* out = impl_->room(texture, quads, blend);
+    for (size_t i = 0; i < n; out += 4) {
+        const Vertex* v = vertices + i;
+        const bool quad = i + 6 <= n && isQuad(v);
+        out[0] = v[0];
+        out[1] = v[1];
+        out[2] = v[2];
+        out[3] = quad ? v[5] : v[2];
+        i += quad ? 6 : 3;
     }
-    m.vertices.insert(m.vertices.end(), vertices, vertices + count);
+}
+
+void Gles2Renderer::drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend) {
+    if (quads <= 0 || !corners) return;
+    std::copy(corners, corners + size_t(quads) * 4, impl_->room(texture, size_t(quads), blend));
+}
+
+Vertex* Gles2Renderer::reserveQuads(Texture* texture, int quads, Blend blend) {
+    if (quads <= 0) return nullptr;
+    Impl& m = *impl_;
+    Vertex* v = m.room(texture, size_t(quads), blend);
+    m.offerSpare();
+    return v;
+}
+
+bool Gles2Renderer::Impl::ensureIndices(size_t quads) {
+    quads = std::min(quads, kQuadsPerChunk);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    if (quads <= indexQuads) return true;
+    const size_t cover = std::min(kQuadsPerChunk, std::max({quads, indexQuads * 2, size_t(256)}));
+    std::vector<uint16_t> indices(cover * 6);
+    for (size_t q = 0; q < cover; ++q) {
+        const auto c = uint16_t(q * 4);
+        uint16_t* i = &indices[q * 6];
+        i[0] = c;
+        i[1] = uint16_t(c + 1);
+        i[2] = uint16_t(c + 2);
+        i[3] = uint16_t(c + 2);
+        i[4] = uint16_t(c + 1);
+        i[5] = uint16_t(c + 3);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    indexQuads = cover;
+    return true;
+}
+
+// Into the buffer the renderer keeps: made again only when the frame outgrows it.
+void Gles2Renderer::Impl::upload() {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t bytes = corners.size() * sizeof(Vertex);
+    if (bytes > bufferBytes) {
+        size_t grown = std::max(bufferBytes * 2, size_t(4096));
+        while (grown < bytes) grown *= 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grown), nullptr, GL_DYNAMIC_DRAW);
+        bufferBytes = grown;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), corners.data());
+}
+
+void Gles2Renderer::Impl::pointAttributesAt(size_t firstQuad) {
+    const GLsizei stride = sizeof(Vertex);
+    const size_t base = firstQuad * 4 * sizeof(Vertex);
+    auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
 }
 
 void Gles2Renderer::Impl::drawRecorded() {
@@ -346,29 +484,39 @@ void Gles2Renderer::Impl::drawRecorded() {
                   GLsizei(picture.size.width), GLsizei(picture.size.height));
     }
     callsLastFrame = 0;
-    if (!program || !buffer || vertices.empty()) return;
+    reclaimSpare();
+    const size_t quads = corners.size() / 4;
+    if (!program || !buffer || !indexBuffer || quads == 0) return;
 
     glUseProgram(program);
     glUniform2f(viewportUniform, float(outW), float(outH));
     glUniform1i(textureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(Vertex);
+    upload();
+    ensureIndices(quads);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    size_t chunk = 0;
+    pointAttributesAt(0);
     glEnable(GL_BLEND);
     for (const Run& r : runs) {
         GLuint name = textureFor(r.texture);
         if (!name) continue;  // no GPU copy could be made; logged by the upload
         bindTexture(name);
         setBlend(r.blend);
-        glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
-        ++callsLastFrame;
+        // One draw a run, but for the rare run that crosses a chunk's end.
+        for (size_t q = r.first, end = r.first + r.count; q < end;) {
+            if (q / kQuadsPerChunk != chunk) {
+                chunk = q / kQuadsPerChunk;
+                pointAttributesAt(chunk * kQuadsPerChunk);
+            }
+            const size_t from = q - chunk * kQuadsPerChunk, upto = std::min(end, (chunk + 1) * kQuadsPerChunk);
+            glDrawElements(GL_TRIANGLES, GLsizei((upto - q) * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(from * 6 * sizeof(uint16_t)));
+            ++callsLastFrame;
+            q = upto;
+        }
     }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR && !reportedGLError) {
@@ -379,6 +527,7 @@ void Gles2Renderer::Impl::drawRecorded() {
 
 void Gles2Renderer::endFrame() {
     Impl& m = *impl_;
+    m.reclaimSpare();
     m.inFrame = false;
     if (m.onDemand) return;
     m.drawRecorded();

@@ -9,6 +9,7 @@
 #include "engine/sdl_platform.h"
 #include "engine/texture.h"
 #include "texture_backend.h"
+#include "vertex_writer.h"
 
 namespace eng::sdl {
 
@@ -132,6 +133,12 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
     if (count < 3 || !vertices) return;
     count -= count % 3;
     std::copy(vertices, vertices + count, room(texture, size_t(count), blend));
+}
+
+void SdlRenderer::drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend) {
+    if (quads <= 0 || !corners) return;
+    detail::QuadTriangles out{room(texture, size_t(quads) * 6, blend)};  // SDL takes triangles
+    for (int q = 0; q < quads; ++q, corners += 4) out(corners[0], corners[2], corners[1], corners[3]);
 }
 
 Vertex* SdlRenderer::reserveTriangles(Texture* texture, int count, Blend blend) {

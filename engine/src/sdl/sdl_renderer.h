@@ -27,6 +27,7 @@ public:
     void beginFrame(Color3B clear) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend) override;
     Vertex* reserveTriangles(Texture* texture, int count, Blend blend) override;
+    void drawQuads(Texture* texture, const Vertex* corners, int quads, Blend blend) override;
     void endFrame() override;
     Affine viewTransform() const override;
     void uploadTexture(Texture* texture) override;
