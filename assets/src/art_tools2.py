@@ -269,30 +269,26 @@ def butterfly(c, cx, cy, s):
     c.restore()
 
 
-# Where the drip line starts and ends on its picture (points from the top-left), as the
-# game places it once the needle is in (centre at (580, 331)): the glucose bottle's outlet
-# hangs at (618, 367) and the inside of the mother's elbow lies at about (540, 360).
-NEEDLE_OUTLET = (108, 100)
-NEEDLE_SITE = (30, 111)
+# The drip line as the game shows it once the needle is in (centre at (580, 331)): from the
+# glucose bottle's outlet at (618, 367) to the butterfly taped in the crook of the mother's
+# elbow at about (548, 355); points from the picture's top-left. While the needle is
+# carried, the game tests this picture's box, centred on the finger, against (600, 291):
+# small, so only a drag up to the arm sets the drip, never a touch on the tray.
+NEEDLE_OUTLET = (100, 0)
+NEEDLE_SITE = (30, 14)
 
 
 def needle_use(cv):
-    """Drip line from the bottle's outlet, hanging in a loop, to the butterfly needle taped
-    in the crook of the mother's elbow."""
+    """Short drip line from the bottle's outlet to the butterfly needle taped on the arm."""
     c = cv.ctx
     ox, oy = NEEDLE_OUTLET
     nx, ny = NEEDLE_SITE
-    pts = [(ox, oy), (ox, oy + 60), (ox - 18, oy + 150), (nx + 40, oy + 150), (nx + 6, ny + 50), (nx + 8, ny + 8)]
+    pts = [(ox, oy - 1), (ox + 2, oy + 22), (ox - 20, oy + 40), (nx + 44, ny + 26), (nx + 12, ny + 8)]
     line(c, pts, OUTLINE, 10, curve=True)
     line(c, pts, lighter(SKY, 0.4), 5, curve=True)
-    # drip chamber just under the outlet, a drop falling in it
-    rrect(c, ox - 11, oy + 6, 22, 40, 8)
-    paint(c, GLASS, OUTLINE, 4)
-    drop_path(c, ox, oy + 28, 5)
-    paint(c, SKY, None)
     # the needle under a strip of tape
     butterfly(c, nx + 14, ny, 0.8)
-    rrect(c, nx - 18, ny - 14, 58, 28, 8)
+    rrect(c, nx - 18, ny - 12, 58, 26, 8)
     c.set_source_rgba(1, 1, 1, 0.85)
     c.fill_preserve()
     c.set_source_rgb(*OUTLINE)
@@ -300,12 +296,20 @@ def needle_use(cv):
     c.stroke()
 
 
+# The game draws the carried needle 150 right of and 220 below the finger; the picture
+# puts the butterfly back under the finger, its point at the finger and its wings below
+# and to the right, where a fingertip does not hide them.
+NIDDLE_FROM_FINGER = (150, 220)
+NIDDLE_SIZE = (2 * (NIDDLE_FROM_FINGER[0] + 20), 2 * (NIDDLE_FROM_FINGER[1] + 20))
+
+
 def niddle(cv):
     c = cv.ctx
+    fx, fy = cv.w / 2 - NIDDLE_FROM_FINGER[0], cv.h / 2 - NIDDLE_FROM_FINGER[1]
     c.save()
-    c.translate(cv.w / 2, cv.h / 2)
-    c.rotate(-math.pi / 4)
-    butterfly(c, 0, 0, 0.9)
+    c.translate(fx + 36, fy + 36)
+    c.rotate(-3 * math.pi / 4)
+    butterfly(c, 0, 0, 1.2)
     c.restore()
 
 
@@ -404,7 +408,7 @@ def _reg():
     add_image("tFinal.png", 150, 60, digits, s="37.0", final=True)
     add_image("phase_2_Needle_panel.png", 130, 110, needle_panel)
     add_image("phase_2_Needle_use.png", *reach.SIZES["phase_2_Needle_use.png"], needle_use)
-    add_image("niddle.png", 80, 80, niddle)
+    add_image("niddle.png", *NIDDLE_SIZE, niddle)
     add_image("nb1.png", 120, 210, glucose_bottle, level=1.0)
     for k in range(1, 7):
         add_image("phase_2_b%d.png" % k, 120, 210, glucose_bottle, level=1.0 - k * 0.15)

@@ -4,7 +4,7 @@ import math
 
 from registry import add_image
 from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GOLD, MINT, MINT_DARK,
-                   GREEN, SKY, BLUE, BLUE_DARK, LAVENDER, PURPLE, ORANGE, PEACH, STEEL, GREY, GLASS,
+                   GREEN, SKY, BLUE, BLUE_DARK, LAVENDER, PURPLE, ORANGE, PEACH, STEEL, GREY, GLASS, NAVY,
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
                    drop_path, darker, lighter, vgrad, text)
 import reach
@@ -76,15 +76,15 @@ def bulb(cv, pushed):
 def drops(cv):
     """The drop falling from the bottle's tip into the eye. The game puts this picture's
     bottom edge on the eye with the bottle over its upper part, so the drops sit at the
-    bottom, just below the tip."""
+    bottom, just below the tip. Near white with a dark rim and a glint: it shows on the
+    blue iris behind it."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    # light against the blue of the iris behind them
-    drop_path(c, w / 2, h - 32, 12)
-    paint(c, lighter(MEDICINE, 0.45), OUTLINE, 3.5)
-    shine(c, w / 2 - 4, h - 36, 3.5, 5, 0, 0.9)
-    drop_path(c, w / 2, h - 8, 6)
-    paint(c, lighter(MEDICINE, 0.55), OUTLINE, 2.5)
+    drop_path(c, w / 2, h - 40, 18)
+    paint(c, (0.9, 0.98, 1.0), NAVY, 5)
+    shine(c, w / 2 - 6, h - 46, 5, 8, 0, 1.0)
+    drop_path(c, w / 2, h - 11, 8)
+    paint(c, (0.9, 0.98, 1.0), NAVY, 4)
 
 
 def sore_eye(cv):
@@ -125,13 +125,17 @@ def tissue_box(cv):
 
 
 def tissue(cv):
+    """The tissue held by its lower-left corner: the game centres this picture on the
+    finger on the nose, and the nose spots lie just below; the cloth hangs up and to the
+    right of the finger, so the child sees the spots fade while rubbing."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    smooth(c, [(8, 20), (w * 0.5, 6), (w - 8, 18), (w - 4, h * 0.6), (w * 0.6, h - 6), (10, h - 10), (4, h * 0.5)],
-           True, 0.7)
+    cx, cy = w / 2, h / 2
+    smooth(c, [(cx - 6, cy + 1), (cx + 2, cy - 22), (cx + 14, h - 76), (w - 10, 6), (w - 4, cy - 14),
+               (w - 14, cy + 1), (cx + 18, cy - 4)], True, 0.7)
     paint(c, WHITE, OUTLINE, 4.5)
-    line(c, [(w * 0.25, h * 0.35), (w * 0.6, h * 0.3)], lighter(SKY, 0.2), 3)
-    line(c, [(w * 0.3, h * 0.6), (w * 0.7, h * 0.55)], lighter(SKY, 0.2), 3)
+    line(c, [(cx + 12, cy - 18), (w - 18, cy - 28)], lighter(SKY, 0.2), 3)
+    line(c, [(cx + 18, 16), (w - 20, 12)], lighter(SKY, 0.2), 3)
 
 
 def powder_bottle(c, cx, cy, w, h):
@@ -194,7 +198,7 @@ def _reg():
     add_image("phase_4_Medicine.png", 40, 54, medicine)
     add_image("phase_4_Normal.png", 52, 130, bulb, pushed=False)
     add_image("phase_4_Push.png", 52, 130, bulb, pushed=True)
-    add_image("phase_4_Drops.png", 40, 170, drops)
+    add_image("phase_4_Drops.png", 52, 170, drops)
     add_image("phase_4_L.png", 110, 94, sore_eye)
     add_image("phase_4_R.png", 110, 94, sore_eye)
     add_image("s1.png", 28, 22, nose_spot)

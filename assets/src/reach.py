@@ -20,7 +20,7 @@ SIZES = {
     "phase_2_Body.png": (240, 180),
     "phase_2_Wire.png": (460, 200),
     "phase_2_Thermometert.png": (200, 220),
-    "phase_2_Needle_use.png": (140, 280),
+    "phase_2_Needle_use.png": (124, 76),
     "phase_2_Mask_use.png": (1300, 400),
     "phase_3_plucker_Bottom.png": (116, 62),
     "phase_3_plucker2_Bottom.png": (116, 62),

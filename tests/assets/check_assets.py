@@ -229,6 +229,46 @@ class Placement(unittest.TestCase):
                 self.assertTrue(min(r, g, b) > 240 and a == 255, "no white circle at tick %d (%d, %d)" % (up, x, y))
 
 
+def drawn_extent(name):
+    """(left, right, top, bottom) of the opaque pixels, in points from the image centre (y down)."""
+    import cairo
+    import numpy as np
+    img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, name))
+    k = MANIFEST[name]["scale"]
+    w, h = img.get_width(), img.get_height()
+    a = np.frombuffer(img.get_data(), np.uint8).reshape(h, img.get_stride() // 4, 4)[:, :w, 3]
+    ys, xs = np.nonzero(a > 16)
+    return ((xs.min() - w / 2) / k, (xs.max() + 1 - w / 2) / k, (ys.min() - h / 2) / k, (ys.max() + 1 - h / 2) / k)
+
+
+class HeldPictures(unittest.TestCase):
+    """Held pictures the game puts away from the finger, drawn so the child sees them
+    where the finger is."""
+
+    def test_carried_needle_is_drawn_at_the_finger(self):
+        # The game draws it 150 right of and 220 below the finger: the finger lies at
+        # (-150, -220) from the picture's centre (y down: 220 above it).
+        left, right, top, bottom = drawn_extent("niddle.png")
+        fx, fy = -150, -220
+        self.assertTrue(left <= fx + 4 and top <= fy + 4, "the needle's point does not reach the finger")
+        self.assertLessEqual(right - fx, 100, "the needle reaches far right of the finger")
+        self.assertLessEqual(bottom - fy, 100, "the needle reaches far below the finger")
+
+    def test_tissue_leaves_the_nose_spots_in_sight(self):
+        # Held at scale 1.35 with its centre on the finger on the nose; the two spots lie
+        # about 16 points below the nose point, from 20 left to 30 right of it.
+        import cairo
+        import numpy as np
+        name = "phase_4_Tissue.png"
+        img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, name))
+        p = MANIFEST[name]["scale"] / 1.35  # image pixels per design point
+        w, h = img.get_width(), img.get_height()
+        a = np.frombuffer(img.get_data(), np.uint8).reshape(h, img.get_stride() // 4, 4)[:, :w, 3]
+        x0, x1 = int(w / 2 - 20 * p), int(w / 2 + 30 * p)
+        y0, y1 = int(h / 2 + 6 * p), int(h / 2 + 28 * p)
+        self.assertLessEqual(int(a[y0:y1, x0:x1].max()), 16, "the tissue covers the nose spots")
+
+
 class DeliveryPieces(unittest.TestCase):
     """Phase 3's held pieces meet the cord and the navel by their picture's box: each box
     must be no bigger than what is drawn there (the piece and its partner, which the game
@@ -240,21 +280,10 @@ class DeliveryPieces(unittest.TestCase):
               ("phase_3_Band_Aid.png",))
     SLACK = 4  # points of clear edge allowed on each side
 
-    def drawn_extent(self, name):
-        """(left, right, top, bottom) of the opaque pixels, in points from the image centre."""
-        import cairo
-        import numpy as np
-        img = cairo.ImageSurface.create_from_png(os.path.join(ASSETS, name))
-        k = MANIFEST[name]["scale"]
-        w, h = img.get_width(), img.get_height()
-        a = np.frombuffer(img.get_data(), np.uint8).reshape(h, img.get_stride() // 4, 4)[:, :w, 3]
-        ys, xs = np.nonzero(a > 16)
-        return ((xs.min() - w / 2) / k, (xs.max() + 1 - w / 2) / k, (ys.min() - h / 2) / k, (ys.max() + 1 - h / 2) / k)
-
     def test_every_held_piece_is_as_big_as_what_it_shows(self):
         for tested, *partners in self.PIECES:
             with self.subTest(tested):
-                ext = [self.drawn_extent(n) for n in (tested, *partners)]
+                ext = [drawn_extent(n) for n in (tested, *partners)]
                 left, right = min(e[0] for e in ext), max(e[1] for e in ext)
                 top, bottom = min(e[2] for e in ext), max(e[3] for e in ext)
                 hw, hh = MANIFEST[tested]["width"] / 2, MANIFEST[tested]["height"] / 2

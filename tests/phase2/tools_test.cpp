@@ -350,6 +350,24 @@ TEST_F(Tools, DripRunsOnceAndLocksTheNeedleForTheVisit) {
     EXPECT_EQ(opacity(l->needle_panel), 150);
 }
 
+// The tube is tested under the finger, and its picture is small: wherever the finger
+// wanders on the needle panel, the drip waits for a drag up to the arm.
+TEST_F(Tools, NeedleTakesARealDragUpToTheArm) {
+    level_2* l = startPhase2();
+    ASSERT_NE(l, nullptr);
+    const eng::Rect panel = l->needle_panel->getBoundingBox();
+    down(onTray(l->needle_panel));
+    for (float fx : {0.f, 0.5f, 1.f}) {
+        for (float fy : {0.f, 0.5f, 1.f}) {
+            const eng::Vec2 p(panel.origin.x + fx * panel.size.width, panel.origin.y + fy * panel.size.height);
+            to(p);
+            EXPECT_FALSE(l->tool4_placed) << "a move on the panel to (" << p.x << ", " << p.y << ") set the drip";
+        }
+    }
+    to({kNeedleX, kNeedleY});
+    EXPECT_TRUE(l->tool4_placed) << "the drag up to the arm sets it";
+}
+
 TEST_F(Tools, NeedleRaisedTooHighIsCancelledAndTheOthersStayLocked) {
     struct Case {
         int tall;
