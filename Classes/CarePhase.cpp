@@ -36,6 +36,8 @@ void addWithZ(Node* parent, Node* child, int z) {
 
 // --- layout and sound ---
 
+bool CarePhase::tall() { return isIphone5 == 1; }
+
 Vec2 CarePhase::at(float x, float y, int i5) {
     Vec2 p = design::pos(x, y);
     p.y += float(i5 * I5_Height);
@@ -52,6 +54,10 @@ void CarePhase::playGated(const char* file, bool loop) {
 
 void CarePhase::stopEffectsGated() {
     if (issound_on == 1) Audio::get().stopAllEffects();
+}
+
+Action* CarePhase::frames(std::vector<std::string> files, float delay, int loops) {
+    return Animate::create(Animation::create(std::move(files), delay, loops));
 }
 
 void CarePhase::hide(Node* node) {
@@ -546,7 +552,19 @@ const CareTool& CarePhase::tool(int n) const {
     return tools_[size_t(n - 1)];
 }
 
-void CarePhase::addTool(CareTool t) { tools_.push_back(std::move(t)); }
+void CarePhase::makeTools(const std::vector<CareTool>& rows) {
+    for (const CareTool& row : rows) {
+        CareTool t = row;
+        t.number = int(tools_.size()) + 1;
+        t.ready = this->*t.ready_field;
+        t.held.clear();
+        for (CareTool::Field f : t.held_fields) t.held.push_back(this->*f);
+        t.hand = t.hand_field ? this->*t.hand_field : nullptr;
+        t.layered.clear();
+        for (CareTool::Field f : t.layered_fields) t.layered.push_back(this->*f);
+        tools_.push_back(std::move(t));
+    }
+}
 
 void CarePhase::lockOthers(const CareTool& t) {
     for (const CareTool& other : tools_)
@@ -556,7 +574,7 @@ void CarePhase::lockOthers(const CareTool& t) {
 
 void CarePhase::unlockAll() {
     for (const CareTool& t : tools_)
-        t.ready->setOpacity(t.locked && t.locked() ? def.locked_opacity : def.ready_opacity);
+        t.ready->setOpacity(t.locked && t.locked(*this) ? def.locked_opacity : def.ready_opacity);
 }
 
 void CarePhase::dragLayering(const CareTool& t, int heldZ) {

@@ -40,7 +40,6 @@ enum class HandShow {
 
 // One phase's values for the frame; the defaults are phase 1's.
 struct CarePhaseDef {
-    int phase = 1;
     const char* class_name = "level_1";  // the scene layer's name
     const char* screen_name = "Mivolune_level_1";  // analytics
     bool baby = false;  // baby_character instead of mom_character
@@ -117,24 +116,6 @@ struct CarePhaseDef {
     // A new burst first removes the spent ones of its kind (no live particles left), so
     // tools used again and again do not pile up finished emitters.
     bool drop_spent_bursts = false;
-};
-
-// A tool of the running scene: its row of the tool table with the fields resolved.
-struct CareTool {
-    int number = 0;  // 1 to 5: tray order and tick
-    eng::Sprite* ready = nullptr;
-    std::vector<eng::Sprite*> held;  // held.front() meets the target
-    Target target;
-    eng::Sprite* hand = nullptr;
-    Offset grip;
-    Look drag_look;
-    Range range;
-    std::vector<eng::Sprite*> layered;
-    std::function<bool()> locked;
-    bool tray_stays_shown = false;
-    float tray_pulse = 1;
-
-    eng::Sprite* inUse() const { return held.front(); }
 };
 
 // How the corner menu opens (its open animation; the completion adds to it).
@@ -240,8 +221,8 @@ public:
     void makeSprites(const std::vector<SpriteRow<P>>& rows, eng::Node* parent = nullptr);
     template <class P>
     void makeHands(const std::vector<HandRow<P>>& rows);
-    template <class P>
-    void makeTools(const std::vector<ToolRow<P>>& rows);
+    // The tools of the table, bound to this scene's sprites (made before).
+    void makeTools(const std::vector<CareTool>& rows);
     // One sprite, its rest pose recorded; kNoZ adds it with no z-order.
     eng::Sprite* makeSprite(const char* name, const char* image, const Place& place,
                             const Look& look = scaled(1), int z = kNoZ, int opacity = kOpacityAsMade,
@@ -253,11 +234,15 @@ public:
     static void playGated(const char* file, bool loop = false);
     static void stopEffectsGated();
 
+    // A frame animation through `files`, `delay` s a frame, played `loops` times.
+    static eng::Action* frames(std::vector<std::string> files, float delay, int loops = 1);
+
     // Hidden: visible false and scale 0. Shown: visible at design scale s.
     static void hide(eng::Node* node);
     static void show(eng::Node* node, float designScale = 1);
 
     // --- layout ---
+    static bool tall();  // the tall phone's layout
     static eng::Vec2 at(float x, float y, int i5 = 0);
     static eng::Vec2 at(const MarkedPoint& p) { return at(p.x, p.y, p.i5); }
     static bool inside(const eng::Node* node, eng::Vec2 p);
@@ -326,7 +311,6 @@ private:
         eng::Vec2 scale;
         bool visible = true;
     };
-    void addTool(CareTool t);
     void dropSpentBursts(const char* name);
 
     double tap_free_at_ = 0;  // director time the running voice debounce ends
@@ -351,27 +335,6 @@ void CarePhase::makeHands(const std::vector<HandRow<P>>& rows) {
         eng::Sprite* hand = makeSprite(r.name, "Tarvelio Hand.png", r.a, r.look, r.z);
         if (r.bobs) bob(hand, r.a.resolve(), r.b.resolve());
         self.*r.field = hand;
-    }
-}
-
-template <class P>
-void CarePhase::makeTools(const std::vector<ToolRow<P>>& rows) {
-    P& self = static_cast<P&>(*this);
-    for (const ToolRow<P>& r : rows) {
-        CareTool t;
-        t.number = int(tools_.size()) + 1;
-        t.ready = self.*r.ready;
-        for (eng::Sprite* P::*f : r.held) t.held.push_back(self.*f);
-        t.target = r.target;
-        t.hand = r.hand ? self.*r.hand : nullptr;
-        t.grip = r.grip;
-        t.drag_look = r.drag_look;
-        t.range = r.range;
-        for (eng::Sprite* P::*f : r.layered) t.layered.push_back(self.*f);
-        if (r.locked) t.locked = [&self, locked = r.locked] { return locked(self); };
-        t.tray_stays_shown = r.tray_stays_shown;
-        t.tray_pulse = r.tray_pulse;
-        addTool(std::move(t));
     }
 }
 

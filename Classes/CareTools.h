@@ -4,10 +4,10 @@
 //
 // - SpriteRow: one sprite with its image, place, scale, z-order, opacity and parent. These
 //   are the creation values and also the rest pose every put-back returns the sprite to.
-// - ToolRow: one tray tool: the sprite on the tray, the sprites the finger holds (the first
-//   is the one tested against the target), the target, the hint hand, where the held
-//   sprite sits against the finger, the finger's allowed range, and when the tray sprite
-//   stays locked. Rows are in tray order; row n is tool n with tick n.
+// - CareTool: one tray tool: the sprite on the tray, the sprites the finger holds (the
+//   first is the one tested against the target), its targets, the hint hand, where the
+//   held sprite sits against the finger, the finger's allowed range, and when the tray
+//   sprite stays locked. Rows are in tray order; row n is tool n with tick n.
 // - HandRow: a hint hand, bobbing between two points.
 // - Timed: a one-shot routine with its delay, scheduled on the scene layer by name.
 //
@@ -16,7 +16,10 @@
 // marks (kBelow: -I5, kAbove: +I5, kAbove2: +2·I5), resolved when the row is used.
 #pragma once
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -144,21 +147,74 @@ struct Range {
     float y() const;
 };
 
-template <class P>
-struct ToolRow {
-    eng::Sprite* P::*ready;
-    std::vector<eng::Sprite* P::*> held;  // held.front() meets the target
-    Target target;
-    eng::Sprite* P::*hand = nullptr;
-    Offset grip;                          // held sprite = finger + grip
-    Look drag_look = scaled(1);           // the held sprites while dragged
-    Range range;
-    // Raised to z 19 while this tool is dragged; empty: the other tools' tray sprites.
-    std::vector<eng::Sprite* P::*> layered;
-    // The tray sprite's idle opacity is the locked one while this holds.
-    bool (*locked)(const P&) = nullptr;
-    bool tray_stays_shown = false;  // the tray sprite stays visible while the tool is held
+class CarePhase;
+
+// A tray tool: its row of the phase's tool table, named field by field with the setters
+// below, and, once the scene has made the row's sprites, those sprites themselves (the
+// frame fills them in: `number`, `ready`, `held`, `hand`, `layered`). Rows are in tray
+// order; row n is tool n with tick n. Sprite fields are the phase's member pointers,
+// kept as pointers into CarePhase so one type serves every phase.
+struct CareTool {
+    using Field = eng::Sprite* CarePhase::*;
+
+    // --- what the row says ---
+    Field ready_field = nullptr;           // the sprite on the tray
+    std::vector<Field> held_fields;        // the sprites the finger holds
+    Target target;                         // held.front() meets it
+    std::vector<Target> also_targets;      // where held.front() also lands, later in the tool's life
+    std::optional<Target> rests_on;        // where the tool let go stays put instead of going back
+    Field hand_field = nullptr;            // the hint hand
+    Offset grip;                           // held sprite = finger + grip
+    Look drag_look = scaled(1);            // the held sprites while dragged
+    Range range;                           // the finger's allowed range while dragged
+    std::vector<Field> layered_fields;     // raised to z 19 while dragged; empty: the other tray sprites
+    std::function<bool(const CarePhase&)> locked;  // the tray sprite idles at the locked opacity while this holds
+    bool tray_stays_shown = false;         // the tray sprite stays visible while the tool is held
     float tray_pulse = 1;  // the largest design scale the tray sprite pulses up to, if it pulses
+
+    // --- the running scene's, filled in by the frame ---
+    int number = 0;  // 1 to 5: tray order and tick
+    eng::Sprite* ready = nullptr;
+    std::vector<eng::Sprite*> held;
+    eng::Sprite* hand = nullptr;
+    std::vector<eng::Sprite*> layered;
+
+    CareTool() = default;
+    template <class P>
+    explicit CareTool(eng::Sprite* P::*tray) : ready_field(field(tray)) {}
+
+    template <class P>
+    CareTool& holding(std::initializer_list<eng::Sprite* P::*> sprites) {
+        for (eng::Sprite* P::*f : sprites) held_fields.push_back(field(f));
+        return *this;
+    }
+    CareTool& aimedAt(Target t) { target = t; return *this; }
+    CareTool& alsoAimedAt(Target t) { also_targets.push_back(t); return *this; }
+    CareTool& restsOn(Target t) { rests_on = t; return *this; }
+    template <class P>
+    CareTool& hintedBy(eng::Sprite* P::*h) { hand_field = field(h); return *this; }
+    CareTool& grippedAt(Offset g) { grip = g; return *this; }
+    CareTool& lookWhileHeld(Look l) { drag_look = l; return *this; }
+    CareTool& within(Range r) { range = r; return *this; }
+    template <class P>
+    CareTool& layering(std::initializer_list<eng::Sprite* P::*> sprites) {
+        for (eng::Sprite* P::*f : sprites) layered_fields.push_back(field(f));
+        return *this;
+    }
+    template <class P>
+    CareTool& lockedWhile(bool (*rule)(const P&)) {
+        locked = [rule](const CarePhase& phase) { return rule(static_cast<const P&>(phase)); };
+        return *this;
+    }
+    CareTool& trayStaysShown() { tray_stays_shown = true; return *this; }
+    CareTool& pulsesTo(float designScale) { tray_pulse = designScale; return *this; }
+
+    eng::Sprite* inUse() const { return held.front(); }
+
+private:
+    // A phase's field as a field of CarePhase: the tool is only ever bound to that phase.
+    template <class P>
+    static Field field(eng::Sprite* P::*f) { return static_cast<Field>(f); }
 };
 
 template <class P>

@@ -17,12 +17,6 @@ constexpr int kDimmed = 150;
 
 float W() { return Director::get().getWinSize().width; }
 float H() { return Director::get().getWinSize().height; }
-bool tall() { return isIphone5 == 1; }
-
-Action* frames(std::vector<std::string> files, float delay) {
-    return Animate::create(Animation::create(std::move(files), delay));
-}
-
 // --- the tray (tools()), in creation order; these are also the rest poses ---
 const std::vector<SpriteRow<L>>& traySprites() {
     static const std::vector<SpriteRow<L>> rows = {
@@ -68,20 +62,41 @@ bool syringeSpent(const L&) { return injectionused; }
 bool gelOnBelly(const L& l) { return l.gel_applied == 1; }   // the bottle is spent while it is there
 bool noGelYet(const L& l) { return l.gel_applied != 1; }     // the probe needs gel on the belly
 
-const std::vector<ToolRow<L>>& toolTable() {
-    static const std::vector<ToolRow<L>> rows = {
-        // tray sprite, held, target (T, size), hint hand, grip (finger + grip), drag look, range, layered, locked
-        {&L::stethoscope, {&L::stethoscope_use}, {459, 470, 0.1f, 0.1f}, &L::hand_steth,
-         Offset(-280, 0).onTall(-100, 0), scaled(1), Range::maxX(550, 230),
-         {&L::syringe, &L::gel_bottle, &L::scanner}},
-        {&L::syringe, {&L::barrel}, {255, 310, 5, 5}, &L::hand_arm, {}, scaled(1), {},
-         {&L::stethoscope, &L::gel_bottle, &L::scanner}, syringeSpent},
-        {&L::gel_bottle, {&L::gel_bottle_use}, {361, 398, 0.1f, 0.1f}, &L::hand_belly, {}, scaled(1), {},
-         {&L::syringe, &L::stethoscope, &L::scanner}, gelOnBelly},
-        {&L::probe, {&L::probe_use}, {359, 315, 1, 1}, &L::hand_belly, Offset(-40, -100).onTall(0, -100),
-         scaled(1), Range::maxY(450), {&L::syringe, &L::stethoscope, &L::scanner}, noGelYet},
-        {&L::scanner, {&L::scanner_use}, {519, 100, 1, 1}, &L::hand_scanner, Offset(100, -200).onTall(30, -100),
-         scaled(1), Range::maxY(600), {}},
+const std::vector<CareTool>& toolTable() {
+    static const std::vector<CareTool> rows = {
+        CareTool(&L::stethoscope)
+            .holding({&L::stethoscope_use})
+            .aimedAt({459, 470, 0.1f, 0.1f})
+            .hintedBy(&L::hand_steth)
+            .grippedAt(Offset(-280, 0).onTall(-100, 0))
+            .within(Range::maxX(550, 230))
+            .layering({&L::syringe, &L::gel_bottle, &L::scanner}),
+        CareTool(&L::syringe)
+            .holding({&L::barrel})
+            .aimedAt({255, 310, 5, 5})
+            .hintedBy(&L::hand_arm)
+            .layering({&L::stethoscope, &L::gel_bottle, &L::scanner})
+            .lockedWhile(syringeSpent),
+        CareTool(&L::gel_bottle)
+            .holding({&L::gel_bottle_use})
+            .aimedAt({361, 398, 0.1f, 0.1f})
+            .hintedBy(&L::hand_belly)
+            .layering({&L::syringe, &L::stethoscope, &L::scanner})
+            .lockedWhile(gelOnBelly),
+        CareTool(&L::probe)
+            .holding({&L::probe_use})
+            .aimedAt({359, 315, 1, 1})
+            .hintedBy(&L::hand_belly)
+            .grippedAt(Offset(-40, -100).onTall(0, -100))
+            .within(Range::maxY(450))
+            .layering({&L::syringe, &L::stethoscope, &L::scanner})
+            .lockedWhile(noGelYet),
+        CareTool(&L::scanner)
+            .holding({&L::scanner_use})
+            .aimedAt({519, 100, 1, 1})
+            .hintedBy(&L::hand_scanner)
+            .grippedAt(Offset(100, -200).onTall(30, -100))
+            .within(Range::maxY(600)),
     };
     return rows;
 }

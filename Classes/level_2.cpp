@@ -16,12 +16,6 @@ using L = level_2;
 constexpr int kReady = 250, kLocked = 150, kInHand = 254, kIdle = 245;
 constexpr int kMonitorFramesTag = 0xEC6;
 
-bool tall() { return isIphone5 == 1; }
-
-Action* frames(std::vector<std::string> files, float delay, int loops = 1) {
-    return Animate::create(Animation::create(std::move(files), delay, loops));
-}
-
 // --- the room behind the tools, after the mother (the chair comes before her) ---
 const std::vector<SpriteRow<L>>& room() {
     static const std::vector<SpriteRow<L>> rows = {
@@ -79,19 +73,30 @@ const std::vector<SpriteRow<L>>& toolSprites() {
 // --- the five tools, in tray order ---
 bool dripDone(const L& l) { return l.drip_done; }
 
-const std::vector<ToolRow<L>>& toolTable() {
-    static const std::vector<ToolRow<L>> rows = {
-        // tray sprite, held (the first meets the target), target T, hint hand, grip (finger + grip), drag look, range
-        {&L::bp_machine, {&L::cuff_arm}, {442, 435}, &L::bp_hand, {}, scaled(1), {}, {}},
-        {&L::ecg_machine, {&L::ecg_wire}, {361, 428}, &L::ecg_hand, Offset(-200, 0).onTall(-100, 0), scaled(1),
-         Range::maxX(479, 179), {}},
-        {&L::thermometer, {&L::thermometer_in_use}, {370, 823}, &L::temp_hand, {}, scaled(1), {}, {}},
+const std::vector<CareTool>& toolTable() {
+    static const std::vector<CareTool> rows = {
+        CareTool(&L::bp_machine).holding({&L::cuff_arm}).aimedAt({442, 435}).hintedBy(&L::bp_hand),
+        CareTool(&L::ecg_machine)
+            .holding({&L::ecg_wire})
+            .aimedAt({361, 428})
+            .hintedBy(&L::ecg_hand)
+            .grippedAt(Offset(-200, 0).onTall(-100, 0))
+            .within(Range::maxX(479, 179)),
+        CareTool(&L::thermometer).holding({&L::thermometer_in_use}).aimedAt({370, 823}).hintedBy(&L::temp_hand),
         // The tube is tested, unseen, under the finger; the needle tip is shown 220 (tall
         // phone: 80) below it and cancels the drag once it has risen to y 250 (tall: 160).
-        {&L::needle_panel, {&L::needle_in_use}, {600, 291}, &L::needle_hand, {}, kInvisible,
-         Range::maxY(250 + 220, 160 + 80), {}, dripDone},
-        {&L::mask_panel, {&L::mask_in_use}, {358, 730}, &L::mask_hand, Offset(550, -100).onTall(240, -40), scaled(1),
-         {}, {}},
+        CareTool(&L::needle_panel)
+            .holding({&L::needle_in_use})
+            .aimedAt({600, 291})
+            .hintedBy(&L::needle_hand)
+            .lookWhileHeld(kInvisible)
+            .within(Range::maxY(250 + 220, 160 + 80))
+            .lockedWhile(dripDone),
+        CareTool(&L::mask_panel)
+            .holding({&L::mask_in_use})
+            .aimedAt({358, 730})
+            .hintedBy(&L::mask_hand)
+            .grippedAt(Offset(550, -100).onTall(240, -40)),
     };
     return rows;
 }
@@ -112,7 +117,6 @@ const Timed<L> kLevel3{"level3", 5.0f, &L::level3};
 
 CarePhaseDef phase2() {
     CarePhaseDef d;
-    d.phase = 2;
     d.class_name = "level_2";
     d.screen_name = "Mivolune_level_2";
     d.restart_music = true;

@@ -21,8 +21,6 @@ constexpr int kNotNow = 150;     // not yet, or no longer
 constexpr int kPulseTag = 0x3B1;
 constexpr float kPulseHigh = 1.1f;  // the design scale a pulsing tool grows to
 
-bool tall() { return isIphone5 == 1; }
-
 // Hidden at creation like the row's look, whichever it is.
 constexpr Look unseen(Look l) {
     l.at.visible = false;
@@ -93,27 +91,26 @@ const std::vector<HandRow<L>>& blanketHands() {
 
 // --- the five tools, in tray order. held.front() meets the target while dragged (the
 // scissors' bottom blade is the one a touch end tests); the towel is never dragged ---
-const std::vector<ToolRow<L>>& toolTable() {
-    static const std::vector<ToolRow<L>> rows = {
-        // tray sprite, held, target (T, size); no hand of the frame's (the hints are
-        // their own callbacks), no grip (held at the finger), drag look, no range, the
-        // other tools' tray sprites layered under it, no opacity lock, tray hidden while
-        // held, the pulse's reach
-        {&L::clamp1, {&L::clamp1_bottom, &L::clamp1_top}, {325, 405, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr,
-         false, kPulseHigh},
-        {&L::clamp2, {&L::clamp2_bottom, &L::clamp2_top}, {495, 265, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr,
-         false, kPulseHigh},
-        {&L::scissors, {&L::scissors_top, &L::scissors_bottom}, {355, 318, 1, 1}, nullptr, {}, scaled(1), {}, {},
-         nullptr, false, kPulseHigh},
-        {&L::bandaid, {&L::bandaid_in_use}, {428, 415, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr, false,
-         kPulseHigh},
-        // laid on at once, never dragged: tested where it lies
-        {&L::towel_panel, {&L::towel_in_use}, {428, 384, 1, 1}, nullptr, {}, scaled(1), {}, {}, nullptr, false,
-         kPulseHigh},
+const std::vector<CareTool>& toolTable() {
+    // No hands of the frame's (the hints are their own callbacks), no grip (held at the
+    // finger), the other tools' tray sprites layered under the one in hand.
+    static const std::vector<CareTool> rows = {
+        CareTool(&L::clamp1).holding({&L::clamp1_bottom, &L::clamp1_top}).aimedAt({325, 405, 1, 1}).pulsesTo(kPulseHigh),
+        CareTool(&L::clamp2).holding({&L::clamp2_bottom, &L::clamp2_top}).aimedAt({495, 265, 1, 1}).pulsesTo(kPulseHigh),
+        CareTool(&L::scissors)
+            .holding({&L::scissors_top, &L::scissors_bottom})
+            .aimedAt({355, 318, 1, 1})
+            .pulsesTo(kPulseHigh),
+        CareTool(&L::bandaid)
+            .holding({&L::bandaid_in_use})
+            .aimedAt({428, 415, 1, 1})
+            .restsOn({428, 415, 0.5f, 0.5f})  // let go on the navel, it stays
+            .pulsesTo(kPulseHigh),
+        // Laid on at once, never dragged: tested where it lies.
+        CareTool(&L::towel_panel).holding({&L::towel_in_use}).aimedAt({428, 384, 1, 1}).pulsesTo(kPulseHigh),
     };
     return rows;
 }
-const Target kBandaidRests{428, 415, 0.5f, 0.5f};  // the band-aid let go on the navel
 
 // --- timed routines ---
 const Timed<L> kStopTool1{"stoptool1", 0.2f, &L::stoptool1};
@@ -129,7 +126,6 @@ bool hits(const Sprite* piece, const Target& t) { return piece->getBoundingBox()
 
 CarePhaseDef phase3() {
     CarePhaseDef d;
-    d.phase = 3;
     d.class_name = "level_3";
     d.screen_name = "Mivolune_level_3";
     d.baby = true;
@@ -583,7 +579,7 @@ void level_3::onItsTarget(const CareTool& t) {
 }
 
 void level_3::bandaidEnded() {
-    if (hits(bandaid_in_use, kBandaidRests) || bandaid_placed) return;
+    if (hits(bandaid_in_use, *tool(4).rests_on) || bandaid_placed) return;
     tool4_pick = 100;
     if (bandaid_dragged) cornerRestoreStep();
     putBack(tool(4));

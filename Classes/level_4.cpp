@@ -23,17 +23,10 @@ constexpr const char* kPowderImage = "phase_4_Selected_Fruit_Final_9_0002_Powder
 constexpr const char* kThermoImage = "phase_4_Selected_Fruit_Final_9_0001_Themometer.png";
 constexpr const char* kBandaidImage = "phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png";
 
-bool tall() { return isIphone5 == 1; }
-
-Action* frames(std::vector<std::string> files, float delay) {
-    return Animate::create(Animation::create(std::move(files), delay));
-}
-
-Action* bulbSqueeze() { return frames({"phase_4_Push.png", "phase_4_Normal.png"}, 0.5f); }
+Action* bulbSqueeze() { return CarePhase::frames({"phase_4_Push.png", "phase_4_Normal.png"}, 0.5f); }
 
 CarePhaseDef phase4() {
     CarePhaseDef d;
-    d.phase = 4;
     d.class_name = "level_4";
     d.screen_name = "Mivolune_level_4";
     d.baby = true;
@@ -155,20 +148,37 @@ bool secondDropGiven(const L& l) { return l.drop_stage == 2; }
 bool noseClean(const L& l) { return l.tissue_finished == 1; }
 bool bandaidOn(const L& l) { return l.bandaid_finished == 1; }
 
-const std::vector<ToolRow<L>>& toolTable() {
-    static const std::vector<ToolRow<L>> rows = {
-        // tray sprite, held, target (T, size), hint hand, grip, drag look, range, layered, locked, tray stays
-        {&L::dropper_tray, {&L::dropper_use}, {288, 702}, &L::hand1, {}, scaled(0.7f), {}, {}, secondDropGiven},
-        {&L::tissue_tray, {&L::tissue_use}, {394, 553}, &L::hand3, {}, scaled(1.35f), {}, {}, noseClean, true},
-        {&L::powder_tray, {&L::powder_bottle}, {394, 360, 0.1f, 0.2f}, &L::hand4, {}, scaled(0.8f), {}, {}},
-        {&L::thermo_tray, {&L::thermo_use}, {397, 720}, &L::hand5, {}, scaled(0.8f), {}, {}},
-        {&L::bandaid_tray, {&L::bandaid_use}, {398, 319}, &L::hand6, {}, scaled(0.8f), {}, {}, bandaidOn},
+const std::vector<CareTool>& toolTable() {
+    static const std::vector<CareTool> rows = {
+        CareTool(&L::dropper_tray)
+            .holding({&L::dropper_use})
+            .aimedAt({288, 702})
+            .alsoAimedAt({493, 702})  // the drop bottle at the right eye, for the second drop
+            .hintedBy(&L::hand1)
+            .lookWhileHeld(scaled(0.7f))
+            .lockedWhile(secondDropGiven),
+        CareTool(&L::tissue_tray)
+            .holding({&L::tissue_use})
+            .aimedAt({394, 553})
+            .hintedBy(&L::hand3)
+            .lookWhileHeld(scaled(1.35f))
+            .lockedWhile(noseClean)
+            .trayStaysShown(),
+        CareTool(&L::powder_tray)
+            .holding({&L::powder_bottle})
+            .aimedAt({394, 360, 0.1f, 0.2f})
+            .hintedBy(&L::hand4)
+            .lookWhileHeld(scaled(0.8f)),
+        CareTool(&L::thermo_tray).holding({&L::thermo_use}).aimedAt({397, 720}).hintedBy(&L::hand5).lookWhileHeld(scaled(0.8f)),
+        CareTool(&L::bandaid_tray)
+            .holding({&L::bandaid_use})
+            .aimedAt({398, 319})
+            .hintedBy(&L::hand6)
+            .lookWhileHeld(scaled(0.8f))
+            .lockedWhile(bandaidOn),
     };
     return rows;
 }
-
-// The drop bottle at the right eye, where the second drop is given.
-const Target kRightEye{493, 702};
 
 // --- timed routines ---
 const Timed<L> kEyedrop1finish{"eyedrop1finish", 0.5f, &L::eyedrop1finish};
@@ -386,7 +396,7 @@ void level_4::dropperMoved() {
 
 void level_4::bottleMoved() {
     // Whatever the stage; a bottle at scale 0 has an empty box and meets nothing.
-    if (!drop_bottle->getBoundingBox().intersectsRect(kRightEye.rect())) return;
+    if (!drop_bottle->getBoundingBox().intersectsRect(tool(1).also_targets.front().rect())) return;
     if (issound_on == 1 && !drop_voice_played) {
         schedulePuppet(&Puppet::SadExpression, 0.1f);
         drop_voice_played = true;
