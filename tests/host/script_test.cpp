@@ -487,6 +487,23 @@ TEST_F(HostTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
     EXPECT_EQ(bare.err.find("posx->384,posy->300"), std::string::npos) << bare.err;
 }
 
+// With no sound device, the terminal shows the game's one line about it, not the sound
+// library's own; --verbose and the dump keep those. ALSA is given an empty configuration,
+// so it has no device on any machine.
+TEST_F(HostTest, NoSoundDeviceIsOneClearLine) {
+    writeFile(dir_ / "empty.conf", "");
+    writeFile(dir_ / "run.txt", "wait 0.1\n");
+    const std::vector<std::string> env = {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + (dir_ / "empty.conf")};
+    HostRun quiet = runHost({"--script", dir_ / "run.txt", "--state", dir_ / "quiet.json"}, env);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("ALSA lib"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("audio: cannot open the sound device"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("sound is off"), std::string::npos) << quiet.err;
+    HostRun verbose = runHost({"--script", dir_ / "run.txt", "--verbose"}, env);
+    EXPECT_NE(verbose.err.find("audio: ALSA pcm.c"), std::string::npos) << verbose.err;
+    EXPECT_NE(load("quiet.json")["log"].dump().find("Unknown PCM default"), std::string::npos);
+}
+
 // A session played in a window and written down by --record replays headless to the same
 // state dump. The window here is driven by a script, whose input goes through the window's
 // own event path as synthetic SDL events; it is letterboxed (600 x 700 shows a 525 x 700

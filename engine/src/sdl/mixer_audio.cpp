@@ -1,9 +1,13 @@
 #include "sdl/mixer_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/assets.h"
 #include "engine/platform.h"
@@ -12,6 +16,34 @@
 namespace eng::sdl {
 
 namespace {
+// ALSA prints its own lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'",
+// eight of them with no sound card) straight to standard error as SDL probes it. They say
+// nothing our one warning does not; they become debug lines, shown with --verbose.
+void alsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...)
+    __attribute__((format(printf, 5, 6)));
+void alsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    eng::log("audio: ALSA %s:%d (%s): %s%s%s", file ? file : "?", line, function ? function : "?", text,
+             err ? ": " : "", err ? std::strerror(err < 0 ? -err : err) : "");
+}
+
+// SDL loads ALSA itself when it probes for a device; the handler goes into the same
+// library first. It stays loaded (never closed) so the handler outlives every use.
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // no ALSA: nothing will print
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaLine);
+}
+
 int toMixVolume(float v) {
     if (!(v >= 0)) v = 0;  // NaN too
     return int(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
@@ -19,6 +51,7 @@ int toMixVolume(float v) {
 }  // namespace
 
 MixerAudio::MixerAudio() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         eng::logWarning("audio: no sound device (%s); sound is off", SDL_GetError());
         return;
