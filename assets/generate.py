@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates every image, sound and particle description of the game into one folder.
 
-    python3 assets/generate.py --out build/assets [--jobs N] [--force] [--scale S] [--no-sounds] [NAME ...]
+    python3 assets/generate.py --out build/assets [--jobs N] [--force] [--scale S] [--no-sounds]
+                               [--verbose | --quiet] [NAME ...]
 
 Writes the files under their exact names plus manifest.json (name, kind, size in points and
 content scale, or duration) and reach.json (the art's side of reaching a target: held
@@ -10,6 +11,11 @@ sharp on today's screens; the engine reads each image's "scale" from the manifes
 in points never change.
 Each asset is cached under OUT/.cache with a key made from the sources that draw it, so
 only assets whose sources changed are made again. Output is deterministic.
+
+It prints one line: on a terminal a count that moves as assets are made, then what was
+made. The per-asset list (name and seconds each) goes to OUT/.cache/generate.log, and with
+--verbose (or VERBOSE set, as `cmake --build --verbose` does) to the terminal as well.
+A failed asset is always printed in full.
 """
 import argparse
 import hashlib
@@ -118,7 +124,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
     ap.add_argument("--force", action="store_true", help="ignore the cache")
-    ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("--quiet", action="store_true", help="print only failures")
+    ap.add_argument("--verbose", action="store_true", help="print a line for every asset made")
     ap.add_argument("--scale", type=int, default=CONTENT_SCALE, help="pixels per point of the images")
     ap.add_argument("--no-sounds", action="store_true", help="images and particle descriptions only")
     ap.add_argument("names", nargs="*", help="only these assets")
@@ -159,9 +166,13 @@ def main():
 
     t0 = time.time()
     total = len(todo)
-    if not a.quiet:
-        print("assets: %d of %d up to date, %d to make" % (len(names) - total, len(names), total),
-              flush=True)
+    verbose = (a.verbose or bool(os.environ.get("VERBOSE"))) and not a.quiet
+    progress = Progress(total, live=not a.quiet and not verbose and sys.stdout.isatty())
+    log = open(os.path.join(out, ".cache", "generate.log"), "w", encoding="utf-8")
+    head = "assets: %d of %d up to date, %d to make" % (len(names) - total, len(names), total)
+    log.write(head + "\n")
+    if verbose:
+        print(head, flush=True)
     jobs = a.jobs or os.cpu_count() or 2
     failures = []
     if total:
@@ -172,15 +183,23 @@ def main():
                 name, entry, dt, err = res
                 if err:
                     failures.append((name, err))
-                    print("[%3d/%d] FAILED %s\n%s" % (done, total, name, err), flush=True)
+                    line = "[%3d/%d] FAILED %s\n%s" % (done, total, name, err)
+                    log.write(line + "\n")
+                    progress.clear()
+                    print(line, file=sys.stderr, flush=True)
                     continue
                 entries[name] = entry
                 with open(cache_path(out, name), "w", encoding="utf-8") as f:
                     json.dump({"key": keys[name], "entry": entry}, f)
-                if not a.quiet:
-                    print("[%3d/%d] %-60s %5.2fs" % (done, total, name, dt), flush=True)
+                line = "[%3d/%d] %-60s %5.2fs" % (done, total, name, dt)
+                log.write(line + "\n")
+                if verbose:
+                    print(line, flush=True)
+                progress.show(done)
     if failures:
-        sys.exit("generate.py: %d assets failed" % len(failures))
+        log.close()
+        progress.clear()
+        sys.exit("generate.py: %d assets failed (see %s)" % (len(failures), os.path.join(out, ".cache", "generate.log")))
 
     if not a.names:
         # Remove what an earlier run generated for recipes that are gone. Only our own
@@ -198,9 +217,33 @@ def main():
         manifest = {"assets": [entries[n] for n in sorted(entries)]}
         _write_json(os.path.join(out, "manifest.json"), manifest)
         _write_json(os.path.join(out, "reach.json"), reach.table())
+    tail = "assets: made %d in %.1fs; %d files in %s" % (total, time.time() - t0, len(entries), out)
+    log.write(tail + "\n")
+    log.close()
+    progress.clear()
     if not a.quiet:
-        print("assets: made %d in %.1fs; %d files in %s" % (total, time.time() - t0, len(entries), out),
-              flush=True)
+        print(tail if verbose or not total else tail + " (each one: .cache/generate.log)", flush=True)
+
+
+class Progress:
+    """One terminal line that counts the assets made, redrawn in place."""
+
+    def __init__(self, total, live):
+        self.total, self.live, self.shown = total, live and total > 0, ""
+
+    def show(self, done):
+        if not self.live:
+            return
+        text = "assets: %d of %d made" % (done, self.total)
+        sys.stdout.write("\r" + text + " " * max(0, len(self.shown) - len(text)))
+        sys.stdout.flush()
+        self.shown = text
+
+    def clear(self):
+        if self.live and self.shown:
+            sys.stdout.write("\r" + " " * len(self.shown) + "\r")
+            sys.stdout.flush()
+            self.shown = ""
 
 
 def _safe_make(args):
