@@ -3,7 +3,7 @@
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (CI does).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" test
 build="$here/build-tests"
 opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVOLUNE_TESTS=ON)
 if [ "${SANITIZE:-0}" = 1 ]; then
