@@ -187,16 +187,17 @@ def hung_picture(r, x=95, y=690):
     paint(c, None, darker(WOOD, 0.25), 2.5)
 
 
-def clock(r, x=400, y=940):
+def clock(r, x=400, y=940, size=46):
     c = r.c
-    circle(c, x, r.Y(y), 46)
+    k = size / 46
+    circle(c, x, r.Y(y), size)
     paint(c, WHITE, OUTLINE, 6)
     for i in range(12):
         a = i * math.pi / 6
-        circle(c, x + 34 * math.cos(a), r.Y(y) + 34 * math.sin(a), 3)
+        circle(c, x + 34 * k * math.cos(a), r.Y(y) + 34 * k * math.sin(a), 3)
         paint(c, OUTLINE, None)
-    line(c, [(x, r.Y(y)), (x, r.Y(y) - 28)], OUTLINE, 5)
-    line(c, [(x, r.Y(y)), (x + 20, r.Y(y) + 8)], OUTLINE, 5)
+    line(c, [(x, r.Y(y)), (x, r.Y(y) - 28 * k)], OUTLINE, 5)
+    line(c, [(x, r.Y(y)), (x + 20 * k, r.Y(y) + 8 * k)], OUTLINE, 5)
 
 
 def cross_sign(r, x=110, y=940, size=50):
@@ -252,14 +253,20 @@ def shelf_toys(r, x=140, y=700):
     c.show_text("A")
 
 
+CORNER_SIGN = (722, 982)
+
+
 def bg(cv, theme):
     decos = {
-        "home": (lambda r: hung_picture(r, 95, 690), lambda r: clock(r, 380, 820)),
+        # the clock on the wall right of the mother, under the window's curtain
+        "home": (lambda r: hung_picture(r, 95, 690), lambda r: clock(r, 700, 590)),
         "select": (lambda r: arched_window(r, 645, 712), lambda r: star_field(r)),
-        # the sign above the window, clear of the mother's head and hair
-        "check": (poster_heart, lambda r: cross_sign(r, 640, 974, 40)),
-        "monitor": (lambda r: poster_heart(r, 110, 880), lambda r: clock(r, 330, 940)),
-        "delivery": (lambda r: lamp(r, 384, 1024), lambda r: cross_sign(r, 110, 930)),
+        # signs and the clock in the top right corner, above the curtain rod: clear of the
+        # mother's head, the corner menu on the left and the open progress panel's close
+        # button at (634, 892)
+        "check": (poster_heart, lambda r: cross_sign(r, CORNER_SIGN[0], CORNER_SIGN[1], 32)),
+        "monitor": (lambda r: poster_heart(r, 110, 880), lambda r: clock(r, CORNER_SIGN[0], CORNER_SIGN[1], 32)),
+        "delivery": (lambda r: lamp(r, 384, 1024), lambda r: cross_sign(r, CORNER_SIGN[0], CORNER_SIGN[1], 32)),
         "nursery": (lambda r: stars_mobile(r, 200, 990), lambda r: poster_baby(r, 660, 880)),
     }[theme]
     window = theme not in ("select",)

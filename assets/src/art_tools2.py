@@ -62,7 +62,7 @@ def cuff(cv):
     c.save()
     c.translate(bx, by)
     c.rotate(math.radians(-8))  # the upper arm leans a little towards the elbow
-    hw, hh, bend = 44, 34, 9
+    hw, hh, bend = 33, 32, 8  # narrow: the drip bag hangs just right of the arm
     band = BLUE_DARK
     # back rim, seen inside the band's top edge
     ellipse(c, 0, -hh, hw, bend)
@@ -83,7 +83,7 @@ def cuff(cv):
         c.set_line_width(3)
         c.stroke()
     # label, bent round the arm
-    rrect(c, -22, -11, 44, 26, 8)
+    rrect(c, -19, -11, 38, 26, 8)
     paint(c, lighter(YELLOW, 0.3), OUTLINE, 3.5)
     heart_path(c, 0, 2, 8)
     paint(c, ROSE, None)
@@ -147,20 +147,28 @@ def wire(cv):
     electrode(c, ex, ey, 24)
 
 
+# The monitor stops at (700, 444), beside the drip bag: its screen is drawn low in its
+# picture, under the bag's body (bottom at y 415) and right of its outlet (x 640).
+MONITOR_SCREEN = (14, 152, 120, 86)  # left, top, width, height in the picture (y down)
+
+
 def ecg_monitor(cv, k):
     """The ECG screen that slides in: a heartbeat trace that moves on frame by frame, a
     beating heart and the rate. Narrow enough to stay whole on screen at x 700."""
     c = cv.ctx
-    w, h = cv.w, cv.h
-    rrect(c, 4, 4, w - 8, h - 8, 16)
-    paint(c, shaded(lighter(MINT, 0.3), 4, h), OUTLINE, 5)
-    rrect(c, 13, 13, w - 26, h - 44, 9)
+    x0, y0, w, h = MONITOR_SCREEN
+    c.save()
+    c.translate(x0, y0)
+    rrect(c, 2, 2, w - 4, h - 4, 14)
+    paint(c, shaded(lighter(MINT, 0.3), 2, h), OUTLINE, 5)
+    rrect(c, 10, 10, w - 20, h - 36, 8)
     paint(c, SCREEN, OUTLINE, 3.5)
     # the beats move on a quarter beat a frame
-    line(c, heartbeat_trace(19, w - 19, 13 + (h - 44) * 0.6, 1.6, shift=(k - 1) * 0.25), SCREEN_GREEN, 3.5)
-    heart_path(c, 26, h - 17, 8 if k % 2 else 6)
+    line(c, heartbeat_trace(15, w - 15, 10 + (h - 36) * 0.6, 1.6, shift=(k - 1) * 0.25), SCREEN_GREEN, 3.5)
+    heart_path(c, 22, h - 13, 7 if k % 2 else 5)
     paint(c, ROSE, None)
-    text(c, str(72 + k * 2), w - 36, h - 17, 19, SCREEN_GREEN, None)
+    text(c, str(72 + k * 2), w - 30, h - 13, 16, SCREEN_GREEN, None)
+    c.restore()
 
 
 def ir_thermometer(c, cx, cy, s, body=PINK):
@@ -270,11 +278,11 @@ def butterfly(c, cx, cy, s):
 
 
 # The drip line as the game shows it once the needle is in (centre at (580, 331)): from the
-# glucose bottle's outlet at (618, 367) to the butterfly taped in the crook of the mother's
+# glucose bottle's outlet at (628, 367) to the butterfly taped in the crook of the mother's
 # elbow at about (548, 355); points from the picture's top-left. While the needle is
 # carried, the game tests this picture's box, centred on the finger, against (600, 291):
 # small, so only a drag up to the arm sets the drip, never a touch on the tray.
-NEEDLE_OUTLET = (100, 0)
+NEEDLE_OUTLET = (110, 0)
 NEEDLE_SITE = (30, 14)
 
 
@@ -313,31 +321,38 @@ def niddle(cv):
     c.restore()
 
 
+# The bag hangs at (618, 470); its body is drawn right of the hook, clear of the cuff on
+# the mother's upper arm (right edge near x 586), with its outlet at x 628.
+BAG_LEFT, BAG_RIGHT = 30, 110
+
+
 def glucose_bottle(cv, level):
     """Drip bottle hanging upside down; level 1.0 full down to nearly empty."""
     c = cv.ctx
     w, h = cv.w, cv.h
-    line(c, [(w / 2, 2), (w / 2, 22)], OUTLINE, 5)
-    rrect(c, 14, 20, w - 28, h - 70, 24)
+    l, r = BAG_LEFT, BAG_RIGHT
+    mid = (l + r) / 2
+    line(c, [(w / 2, 2), (mid, 22)], OUTLINE, 5)
+    rrect(c, l, 20, r - l, h - 70, 24)
     paint(c, GLASS, OUTLINE, 5)
     top = 20 + (h - 70)
     fill_h = (h - 86) * level
     c.save()
-    rrect(c, 20, 26, w - 40, h - 82, 20)
+    rrect(c, l + 6, 26, r - l - 12, h - 82, 20)
     c.clip()
     c.rectangle(0, top - 6 - fill_h, w, fill_h + 6)
     c.set_source_rgba(0.55, 0.82, 1.0, 0.9)
     c.fill()
     c.restore()
-    rrect(c, 30, 60, w - 60, 44, 8)
+    rrect(c, l + 12, 60, r - l - 24, 44, 8)
     paint(c, WHITE, OUTLINE, 3)
-    text(c, "+", w / 2, 82, 30, RED, None)
-    poly(c, [(w / 2 - 18, h - 52), (w / 2 + 18, h - 52), (w / 2 + 8, h - 22), (w / 2 - 8, h - 22)])
+    text(c, "+", mid, 82, 30, RED, None)
+    poly(c, [(mid - 18, h - 52), (mid + 18, h - 52), (mid + 8, h - 22), (mid - 8, h - 22)])
     paint(c, STEEL, OUTLINE, 4)
-    rrect(c, w / 2 - 5, h - 24, 10, 22, 3)
+    rrect(c, mid - 5, h - 24, 10, 22, 3)
     paint(c, GREY, OUTLINE, 3)
     for k in range(4):
-        line(c, [(w - 30, 40 + k * 22), (w - 20, 40 + k * 22)], OUTLINE, 2)
+        line(c, [(r - 16, 40 + k * 22), (r - 6, 40 + k * 22)], OUTLINE, 2)
 
 
 def mask(c, cx, cy, s):
@@ -397,7 +412,7 @@ def _reg():
     add_image("phase_2_ECG_Machine.png", 160, 150, ecg_machine)
     add_image("phase_2_Wire.png", *reach.SIZES["phase_2_Wire.png"], wire)
     for k in range(1, 5):
-        add_image("phase_2_M%d.png" % k, 136, 120, ecg_monitor, k=k)
+        add_image("phase_2_M%d.png" % k, 136, 240, ecg_monitor, k=k)
     add_image("phase_2_Thermometert.png", *reach.SIZES["phase_2_Thermometert.png"], thermometer)
     add_image("phase_2_Thermometer.png", 200, 220, thermometer)
     add_image("phase_2_Laser.png", 120, 30, laser)

@@ -176,8 +176,25 @@ def thermo_tray(cv):
     art_tools2.ir_thermometer(c, cv.w / 2 + 4, cv.h / 2 - 12, 0.55, SKY)
 
 
+# Parked at (489, 659) at scale 0.8, with its sensor on the working point beside the
+# forehead, the gun would cover the baby's right eye at about (500, 634): it is drawn
+# turned, rising to the upper right over the brow, its handle short of the eye. The
+# picture is tall enough to hold it.
+THERMO_TURN = math.radians(-35)
+THERMO_SCALE = 0.62
+
+
 def thermo_use(cv):
-    art_tools2.thermometer(cv, SKY)
+    c = cv.ctx
+    mx, my = reach.working_point_px("phase_4_Thermometert.png", cv.w, cv.h)
+    sx, sy = -92 * THERMO_SCALE, -33 * THERMO_SCALE  # the sensor's face, from the gun's origin
+    ca, sa = math.cos(THERMO_TURN), math.sin(THERMO_TURN)
+    ox, oy = mx - (sx * ca - sy * sa), my - (sx * sa + sy * ca)
+    c.save()
+    c.translate(ox, oy)
+    c.rotate(THERMO_TURN)
+    art_tools2.ir_thermometer(c, 0, 0, THERMO_SCALE, SKY)
+    c.restore()
 
 
 def bandaid_panel(cv):

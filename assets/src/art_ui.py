@@ -179,13 +179,13 @@ def hand(cv):
 
 def title(cv):
     """The game's name on one line: a low banner that ends left of the doll on the shelf
-    and stays under the shelf baby's face (which peeks over it from (420, 931))."""
+    and stays below the shelf's plank (design y 922), where the toys stand."""
     c = cv.ctx
     w, h = cv.w, cv.h
     bw = w - 106  # right edge at x 540 in the title's resting place
-    rrect(c, 26, 24, bw, h - 32, 34)
-    paint(c, shaded(PINK, 24, h - 8), OUTLINE, 7)
-    rrect(c, 37, 34, bw - 22, h - 52, 25)
+    rrect(c, 26, 30, bw, h - 38, 34)
+    paint(c, shaded(PINK, 30, h - 8), OUTLINE, 7)
+    rrect(c, 37, 40, bw - 22, h - 58, 25)
     paint(c, None, WHITE, 4)
     w = 26 + bw + 26  # the words and ornaments centre on the banner
     size = 52
@@ -196,11 +196,11 @@ def title(cv):
     widths = [c.text_extents(t)[4] for t, _ in words]
     x = w / 2 - (sum(widths) + gap) / 2
     for (t, col), tw in zip(words, widths):
-        text(c, t, x + tw / 2, h / 2 + 3, size, col, OUTLINE, 11)
+        text(c, t, x + tw / 2, h / 2 + 6, size, col, OUTLINE, 11)
         x += tw + gap
-    heart_path(c, 46, 32, 22)
+    heart_path(c, 46, 48, 22)
     paint(c, ROSE, OUTLINE, 4.5)
-    star_path(c, w - 40, h - 20, 22, 10)
+    star_path(c, w - 44, h - 22, 22, 10)
     paint(c, YELLOW, OUTLINE, 4.5)
     sparkle(c, w - 110, h - 12, 10)
     sparkle(c, 112, h - 13, 8)
@@ -241,7 +241,8 @@ def popup_board(cv):
         c.line_to(x + 36, 20)
     c.set_source_rgba(*PINK, 1)
     c.fill()
-    rrect(c, 8, cv.h - 26, cv.w - 16, 16, 8)
+    # the plank the toys stand on: its top at design y 935, above the title banner
+    rrect(c, 8, cv.h - 17, cv.w - 16, 13, 6)
     paint(c, WOOD, OUTLINE, 5)
 
 
@@ -262,43 +263,53 @@ def desk_panel(cv):
     c.fill()
 
 
+# The shelf's plank top (design y 935) in the toys' own pictures, y down from their top
+# edge: the pram's top is at 1013, the shelf baby's at 1006.
+PRAM_FLOOR = 1013 - 935
+BABY_FLOOR = 1006 - 935
+
+
 def pram(cv):
-    """Baby pram icon."""
+    """Baby pram icon, its wheels on the shelf's plank."""
     c = cv.ctx
     w, h = cv.w, cv.h
+    k = 0.7
+    c.save()
+    c.translate(w * (1 - k) / 2, PRAM_FLOOR - (h - 3) * k)  # wheels' rims on the plank
+    c.scale(k, k)
     c.move_to(18, 48)
     c.curve_to(18, 100, 100, 100, 104, 48)
     c.close_path()
-    paint(c, shaded(PINK, 40, 100), OUTLINE, 5)
+    paint(c, shaded(PINK, 40, 100), OUTLINE, 5 / k)
     c.move_to(20, 46)
     c.curve_to(26, 12, 62, 10, 64, 46)
     c.close_path()
-    paint(c, shaded(PINK_DARK, 10, 46), OUTLINE, 5)
-    line(c, [(104, 48), (116, 30)], OUTLINE, 5)
+    paint(c, shaded(PINK_DARK, 10, 46), OUTLINE, 5 / k)
+    line(c, [(104, 48), (116, 30)], OUTLINE, 5 / k)
     for x in (36, 86):
         circle(c, x, h - 16, 11)
-        paint(c, GREY, OUTLINE, 4)
+        paint(c, GREY, OUTLINE, 4 / k)
+    c.restore()
 
 
 def baby_icon(cv):
-    """The shelf baby: a face in the top of the picture, over the title banner; the rest
-    of the picture, behind the banner, is its little body."""
+    """The shelf baby sitting on the plank, wholly above the title banner."""
     c = cv.ctx
-    cx, r = cv.w / 2, 27
-    cy = 19 + r  # tuft at the top, face above the banner's top edge (design y 920)
-    rrect(c, cx - 30, cy + r - 12, 60, cv.h - cy - r + 6, 22)
-    paint(c, shaded(SKY, cy + r, cv.h), OUTLINE, 4)
+    cx, r = cv.w / 2, 21
+    cy = 15 + r  # the tuft at the top of the picture
+    rrect(c, cx - 24, cy + r - 8, 48, BABY_FLOOR - (cy + r - 8), 16)
+    paint(c, shaded(SKY, cy + r, BABY_FLOOR), OUTLINE, 4)
     circle(c, cx, cy, r)
-    paint(c, shaded(BABY_SKIN, cy - r, cy + r), OUTLINE, 5)
+    paint(c, shaded(BABY_SKIN, cy - r, cy + r), OUTLINE, 4.5)
     for s in (-1, 1):
         circle(c, cx + s * r * 0.38, cy - r * 0.05, r * 0.12)
         paint(c, OUTLINE, None)
         ellipse(c, cx + s * r * 0.55, cy + r * 0.3, r * 0.16, r * 0.1)
         paint(c, lighter(PINK, 0.1), None)
-    line(c, [(cx - r * 0.25, cy + r * 0.35), (cx, cy + r * 0.5), (cx + r * 0.25, cy + r * 0.35)], OUTLINE, 4,
+    line(c, [(cx - r * 0.25, cy + r * 0.35), (cx, cy + r * 0.5), (cx + r * 0.25, cy + r * 0.35)], OUTLINE, 3.5,
          curve=True)
-    smooth(c, [(cx - 8, cy - r + 6), (cx, cy - r - 14), (cx + 12, cy - r - 4), (cx + 4, cy - r + 8)], True)
-    paint(c, BABY_HAIR, OUTLINE, 4)
+    smooth(c, [(cx - 7, cy - r + 5), (cx, cy - r - 12), (cx + 10, cy - r - 3), (cx + 3, cy - r + 7)], True)
+    paint(c, BABY_HAIR, OUTLINE, 3.5)
 
 
 def doll_body(cv):

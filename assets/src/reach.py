@@ -31,7 +31,7 @@ SIZES = {
     "phase_4_Glass.png": (52, 140),
     "phase_4_Tissue.png": (92, 80),
     "phase_4_Powder_Bottle.png": (92, 140),
-    "phase_4_Thermometert.png": (200, 220),
+    "phase_4_Thermometert.png": (200, 300),
     "phase_4_Band_Aid.png": (120, 56),
 }
 
@@ -44,7 +44,7 @@ WORKING = {
     "phase_1_Cream_Bottle_use.png": (0, -60),
     "phase_1_Bionuclear_use.png": (0, -60),
     "phase_1_Scanner_use.png": (-100, 200),
-    "phase_2_Body.png": (38, 50),
+    "phase_2_Body.png": (32, 33),
     "phase_2_Wire.png": (195, 55),
     "phase_2_Thermometert.png": (-70, 60),
     "phase_2_Needle_use.png": (0, 0),
