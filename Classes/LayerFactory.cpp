@@ -1,7 +1,8 @@
 #include "LayerFactory.h"
 
-#include <charconv>
 #include <cstring>
+
+#include "engine/number_text.h"
 
 std::optional<eng::Vec2> firstTouchIn(const eng::Node& node, const eng::TouchSet& touches) {
     if (touches.empty()) return std::nullopt;
@@ -10,12 +11,11 @@ std::optional<eng::Vec2> firstTouchIn(const eng::Node& node, const eng::TouchSet
 }
 
 namespace {
-// printf's "%3.0f": the value rounded to a whole number the way printf rounds (to_chars
-// with a precision is defined as printf), right-aligned in three columns.
+// printf's "%3.0f": the value rounded to a whole number the way printf rounds,
+// right-aligned in three columns.
 char* putWhole(char* out, float v) {
-    char digits[48];  // a float's 39 digits and a sign
-    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, double(v), std::chars_format::fixed, 0);
-    const size_t n = size_t(r.ptr - digits);
+    char digits[eng::kWholeTextMax];
+    const size_t n = size_t(eng::writeWhole(digits, v) - digits);
     for (size_t w = n; w < 3; ++w) *out++ = ' ';
     std::memcpy(out, digits, n);
     return out + n;

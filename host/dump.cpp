@@ -5,7 +5,6 @@
 // scene are listed in `scene_nodes`, so every node appears.
 #include <cxxabi.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/number_text.h"
 #include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/platform.h"
@@ -31,9 +31,7 @@ namespace {
 // stored keys and globals are typed, and a reader must tell a float from an int.
 json typedFloat(float f) {
     if (!std::isfinite(f)) return nullptr;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+    return json(std::strtod(eng::floatText(f).c_str(), nullptr));
 }
 
 // Node geometry: whole numbers as integers, so the tree reads like the game's layout.

@@ -4,12 +4,12 @@
 // frames between are waits. Lines are flushed as they are written: a session that ends
 // in a crash keeps everything up to it.
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/director.h"
+#include "engine/number_text.h"
 #include "engine/sdl_platform.h"
 #include "host.h"
 
@@ -20,8 +20,7 @@ namespace {
 // The shortest text that reads back as the same float, as the script reader reads it.
 std::string exact(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string text(buf, r.ptr);
+    std::string text = eng::floatText(v);
     if (float(std::strtod(text.c_str(), nullptr)) != v) {
         std::snprintf(buf, sizeof buf, "%.9g", double(v));
         text = buf;

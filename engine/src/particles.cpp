@@ -1,7 +1,6 @@
 #include "engine/particles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/files.h"
+#include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/texture.h"
@@ -130,8 +130,7 @@ bool number(const Dict& d, const char* key, float* out, std::string* why) {
     while (e > b && std::isspace((unsigned char)e[-1])) --e;
     if (b < e && *b == '+') ++b;
     float v = 0;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) {
+    if (!parseFloat(b, e, &v) || !std::isfinite(v)) {
         *why = std::string("'") + key + "' is not a number: '" + s + "'";
         return false;
     }

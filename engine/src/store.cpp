@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/files.h"
+#include "engine/number_text.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -49,9 +50,8 @@ std::string encode(const std::map<std::string, StoreValue>& values) {
             s.append(buf, r.ptr);
             s += ' ';
         } else {
-            auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));  // shortest round trip
             s += "f ";
-            s.append(buf, r.ptr);
+            s.append(buf, writeFloat(buf, std::get<float>(v)));  // shortest round trip
             s += ' ';
         }
         s += key;
@@ -104,8 +104,7 @@ bool decode(const std::string& data, std::map<std::string, StoreValue>* out) {
             }
             case 'f': {
                 float v = 0;
-                auto r = std::from_chars(vb, ve, v);
-                if (r.ec != std::errc() || r.ptr != ve) return false;
+                if (!parseFloat(vb, ve, &v)) return false;
                 values[key] = v;
                 break;
             }
@@ -338,6 +337,7 @@ bool Store::flush() {
         if (::fsync(dfd) != 0) logError("store: fsync of '%s' failed (%s)", dir.c_str(), std::strerror(errno));
         ::close(dfd);
     }
+    if (flushed_) flushed_();
     return true;
 }
 
