@@ -1,4 +1,4 @@
-#include "JniCall.h"
+#include "JniEnv.h"
 
 #include <atomic>
 #include <cstdint>
@@ -65,19 +65,8 @@ char returnKind(const char* sig) {
     return close ? close[1] : 'V';
 }
 
-// The engine's trace also writes the log line.
-void record(const char* name, const std::string* arg) {
-    if (arg)
-        eng::recordBridgeCall(name, *arg);
-    else
-        eng::recordBridgeCall(name);
-}
-
 Outcome invoke(const char* classPath, const char* name, const char* sig, const std::string* arg) {
-    if (!g_vm.load()) {
-        record(name, arg);
-        return Outcome::Recorded;
-    }
+    if (!g_vm.load()) return record(name, arg);
     JNIEnv* env = currentEnv();
     if (!env) {
         eng::logError("bridge: no JNI environment on this thread, %s not called", name);

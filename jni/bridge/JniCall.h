@@ -5,10 +5,12 @@
 // (a missing class or method, or one thrown by the method) is cleared here, because any
 // further JNI call with an exception pending aborts the VM. With no VM (the desktop host)
 // a call is recorded in the engine's bridge trace (which logs it), and does nothing else.
+// A build with no Java at all (the web page) links web/bridge.cpp instead of JniCall.cpp:
+// every call is recorded. This header needs no jni.h; JniEnv.h has the JNI helpers.
 #pragma once
-#include <jni.h>
-
 #include <string>
+
+#include "engine/platform.h"
 
 namespace jnicall {
 
@@ -18,11 +20,6 @@ constexpr const char* kActivityBaseClass = "com/tarvelio/mivolunehall/engine/Gam
 constexpr const char* kAnalyticsClass = "com/tarvelio/mivolunehall/analytics/AnalyticsBridge";
 // Signature of the activity's promotion methods and of "getInstance".
 constexpr const char* kActivityInstanceSig = "()Lcom/tarvelio/mivolunehall/Mivolune;";
-
-void setJavaVM(JavaVM* vm);  // JNI_OnLoad
-JavaVM* javaVM();            // null on the desktop host
-// This thread's environment, attaching the thread when needed; null without a VM.
-JNIEnv* currentEnv();
 
 enum class Outcome {
     Recorded,  // no Java VM: recorded in the bridge trace only
@@ -34,10 +31,13 @@ enum class Outcome {
 Outcome callStatic(const char* classPath, const char* name, const char* sig);
 Outcome callStatic(const char* classPath, const char* name, const char* sig, const std::string& arg);
 
-// A Java string with the text of UTF-8 `utf8` (built from UTF-16, so characters outside
-// the BMP survive; malformed bytes become U+FFFD). Null when the VM is out of memory.
-jstring newString(JNIEnv* env, const std::string& utf8);
-// The UTF-8 text of a Java string; "" for null.
-std::string toUtf8(JNIEnv* env, jstring s);
+// A call made with no VM: into the bridge trace, which also writes the log line.
+inline Outcome record(const char* name, const std::string* arg) {
+    if (arg)
+        eng::recordBridgeCall(name, *arg);
+    else
+        eng::recordBridgeCall(name);
+    return Outcome::Recorded;
+}
 
 }  // namespace jnicall

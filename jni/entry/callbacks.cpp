@@ -1,11 +1,8 @@
 #include "callbacks.h"
 
-#include <jni.h>
-
 #include <cstdint>
 
 #include "AppShell.h"
-#include "JniCall.h"
 #include "demoClass.h"
 #include "engine/engine.h"
 
@@ -30,21 +27,3 @@ void mivolune_AdColonyVideoShown() {
     store.setBool("isAdColonyAdAvailable", false);
     store.flush();
 }
-
-// Natives of com.tarvelio.mivolunehall.bridge.NativeCallbacks.
-extern "C" {
-
-JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_bridge_NativeCallbacks_ScaleMyView(JNIEnv* env, jclass,
-                                                                                          jstring value) {
-    mivolune_ScaleMyView(jnicall::toUtf8(env, value));
-}
-
-JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_bridge_NativeCallbacks_isAdColonyAdAvailable(JNIEnv*, jclass) {
-    mivolune_isAdColonyAdAvailable();
-}
-
-JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_bridge_NativeCallbacks_AdColonyVideoShown(JNIEnv*, jclass) {
-    mivolune_AdColonyVideoShown();
-}
-
-}  // extern "C"

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "AppShell.h"
-#include "JniCall.h"
+#include "JniEnv.h"
+#include "callbacks.h"
 #include "android_input.h"
 #include "device_config.h"
 #include "device_services.h"
@@ -19,26 +20,6 @@
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     jnicall::setJavaVM(vm);
     return JNI_VERSION_1_4;
-}
-
-void mivolune_surface_created(int width, int height) {
-    eng::Director& director = eng::Director::get();
-    if (!eng::Application::instance()) {
-        eng::Store& store = eng::Store::get();
-        if (!store.isOpen()) store.open(eng::Store::defaultPath());
-        director.setFrameSize(eng::Size(float(width), float(height)));
-        // The one application object; it lives for the whole process.
-        auto* app = new AppShell();
-        app->run();
-        return;
-    }
-    // The surface was recreated (GL context lost): rebuild GPU state only. Globals, stored
-    // keys and the running scene stay as they are.
-    eng::gpu::invalidateStateCache();
-    eng::gpu::reloadDefaultShaders();
-    eng::gpu::initDrawPrimitives();
-    eng::notifications::post(eng::notifications::kComeToForeground);
-    director.setGLDefaults();
 }
 
 namespace {
@@ -148,6 +129,20 @@ JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_engine_GameRenderer_native
     if (!app || !g_inBackground) return;
     g_inBackground = false;
     app->willEnterForeground();
+}
+
+// Natives of com.tarvelio.mivolunehall.bridge.NativeCallbacks.
+JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_bridge_NativeCallbacks_ScaleMyView(JNIEnv* env, jclass,
+                                                                                          jstring value) {
+    mivolune_ScaleMyView(jnicall::toUtf8(env, value));
+}
+
+JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_bridge_NativeCallbacks_isAdColonyAdAvailable(JNIEnv*, jclass) {
+    mivolune_isAdColonyAdAvailable();
+}
+
+JNIEXPORT void JNICALL Java_com_tarvelio_mivolunehall_bridge_NativeCallbacks_AdColonyVideoShown(JNIEnv*, jclass) {
+    mivolune_AdColonyVideoShown();
 }
 
 }  // extern "C"

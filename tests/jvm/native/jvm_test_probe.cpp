@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GoogleAnalytics.h"
-#include "JniCall.h"
+#include "JniEnv.h"
 #include "demoClass.h"
 #include "engine/engine.h"
 #include "engine/gles2_renderer.h"
