@@ -139,9 +139,12 @@ static std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 }
 
 TEST_F(StoreTest, AFailedWriteIsLoggedAndThePreviousFileStays) {
+    int written = 0;  // the handler hears of writes that reached the file only
+    store.setFlushedHandler([&written] { ++written; });
     store.open(path());
     store.setInt("Completlevel", 1);
     ASSERT_TRUE(store.flush());
+    EXPECT_EQ(written, 1);
     const std::string before = slurp(path());
 
     // A file size limit fails the write even for root; it runs in a child so the limit
@@ -174,6 +177,8 @@ TEST_F(StoreTest, AFailedWriteIsLoggedAndThePreviousFileStays) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(countLog("cannot write"), 1);
     EXPECT_EQ(store.failedFlushes(), 1);
+    EXPECT_EQ(written, 1);
+    store.setFlushedHandler(nullptr);
 }
 
 // Whatever holds "<store>.tmp" (a folder, a file, a link left by anyone) does not block

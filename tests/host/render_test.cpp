@@ -550,6 +550,44 @@ TEST_F(PlatformTest, KeysAndFocusReachTheGame) {
     EXPECT_EQ(layer->backKeys, 3);
 }
 
+// A page hidden runs no frames: the host gives the hooks at once, a touch in progress
+// ends first, and the window's own focus events of the same trip are no news.
+TEST_F(PlatformTest, TheHostsBackgroundRunsTheHookAtOnce) {
+    open(Draw::Software);
+    CountingApp app;
+    eng::Scene* scene = eng::Scene::create();
+    TouchLayer* layer = TouchLayer::create();
+    layer->probe = layer;
+    scene->addChild(layer);
+    eng::Director::get().runWithScene(scene);
+    eng::Director::get().mainLoop(1.0f / 60);
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    frames(1);
+    ASSERT_EQ(layer->seen.size(), 1u);
+
+    platform_->setBackground(true);
+    EXPECT_EQ(app.background, 1) << "no frame was needed";
+    EXPECT_TRUE(platform_->inBackground());
+    platform_->setBackground(true);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(lost);
+    frames(2);
+    EXPECT_EQ(app.background, 1);
+    ASSERT_EQ(layer->seen.size(), 2u);
+    EXPECT_EQ(layer->seen[1].phase, 'e') << "the touch ended where it was";
+
+    platform_->setBackground(false);
+    EXPECT_EQ(app.foreground, 1);
+    SDL_Event gained = lost;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(gained);
+    frames(2);
+    EXPECT_EQ(app.foreground, 1);
+    EXPECT_FALSE(platform_->inBackground());
+}
+
 // A real window, on SDL's offscreen driver: the window's own letterbox, keys and resizes.
 class WindowTest : public PlatformTest {
 protected:

@@ -113,6 +113,11 @@ public:
 
     // Whether the application is in the background (after focus loss, before return).
     bool inBackground() const;
+    // The host knows the application left or came back by other means than the window's
+    // events (a browser tab hidden, which runs no more frames): the hook runs now, not on
+    // a next frame, after ending a touch in progress. Nothing happens when the application
+    // is already there; later focus events of the same trip are then no news.
+    void setBackground(bool background);
 
 private:
     Platform();

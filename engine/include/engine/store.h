@@ -8,6 +8,7 @@
 // aside or replaced: the store starts empty and its flushes fail, logged. A float read
 // as an int saturates (inf gives INT_MAX; NaN gives the default).
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -39,6 +40,10 @@ public:
     bool flush();  // false (and a log line) when the write failed
     // Flushes since open() that failed to write the file (a headless run reports them).
     int failedFlushes() const { return failedFlushes_; }
+    // Called after each flush that wrote the file: where a file is not yet durable when
+    // written (the web page's, in memory until copied to the browser's database), this
+    // is the moment to copy it. Null: none.
+    void setFlushedHandler(std::function<void()> handler) { flushed_ = std::move(handler); }
     const std::map<std::string, StoreValue>& values() const { return values_; }
     void clear();  // in memory only
 
@@ -48,6 +53,7 @@ private:
     bool inMemory_ = false;
     int failedFlushes_ = 0;
     std::map<std::string, StoreValue> values_;
+    std::function<void()> flushed_;
 };
 
 }  // namespace eng

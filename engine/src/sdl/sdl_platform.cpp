@@ -1,8 +1,10 @@
 #include "engine/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,7 +35,11 @@ constexpr double kMinVsyncFrame = 1.0 / 300;
 
 // SDL unloads the GL driver when the window goes. Mesa keeps caches that it never frees;
 // once its libraries are unmapped, leak checkers see that memory as lost. Keeping the
-// driver's libraries loaded to the end of the process keeps it reachable.
+// driver's libraries loaded to the end of the process keeps it reachable. In a browser
+// WebGL is no library: nothing to keep.
+#ifdef __EMSCRIPTEN__
+void pinGLDriver() {}
+#else
 void pinGLDriver() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
@@ -49,6 +55,7 @@ void pinGLDriver() {
         },
         nullptr);
 }
+#endif
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -434,7 +441,9 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     }
     const bool gles2 = m.config.renderer == RendererKind::Gles2;
     if (config.headless) {
+#ifndef __EMSCRIPTEN__  // the browser has one video driver, its canvas
         if (!envSet("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
         if (!envSet("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (m.width <= 0 || m.height <= 0) {
             m.width = int(kDesignW);
@@ -555,6 +564,17 @@ bool Platform::pollEvents() {
     while (SDL_PollEvent(&e)) m.take(e);
     if (!m.quit) m.deliverNext();
     return !m.quit;
+}
+
+void Platform::setBackground(bool background) {
+    Impl& m = *impl_;
+    if (m.background == background) return;
+    if (background && m.fingerDown) {  // its up will not come
+        m.fingerDown = false;
+        m.give(WindowInput{WindowInput::Up, m.finger});
+    }
+    m.background = background;
+    m.give(WindowInput{background ? WindowInput::Background : WindowInput::Foreground, Vec2()});
 }
 
 void Platform::setInputObserver(std::function<void(const WindowInput&)> observer) {
