@@ -22,6 +22,7 @@
 #include "engine/texture.h"
 #include "sdl/mixer_audio.h"
 #include "sdl/sdl_renderer.h"
+#include "sdl/window_manager.h"
 
 namespace eng::sdl {
 
@@ -80,6 +81,9 @@ struct Platform::Impl {
     Vec2 finger;  // where the finger last was inside the picture (view)
     bool background = false;
     bool quit = false;
+    // Full screen without a window manager: the window itself covers the display.
+    bool ownFullscreen = false;
+    SDL_Rect windowed{};  // where the window was before
     FrameTimer timer;
     FrameClock clock;
     bool vsync = false;
@@ -99,6 +103,7 @@ struct Platform::Impl {
     bool deliverNext();
     void give(const WindowInput& in);
     void toggleFullscreen();
+    void toggleOwnFullscreen();
     void reloadGpu();
     void hold();
 };
@@ -381,9 +386,39 @@ void Platform::Impl::give(const WindowInput& in) {
 
 void Platform::Impl::toggleFullscreen() {
     if (!window) return;
+    if (ownFullscreen || !windowManagerDoesFullscreen(window)) {
+        toggleOwnFullscreen();
+        return;
+    }
     const bool on = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
     if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         logWarning("platform: cannot %s full screen (%s)", on ? "leave" : "enter", SDL_GetError());
+}
+
+// With no window manager nothing else moves or sizes windows, so the window is moved over
+// its display and back, bare of borders while it covers it.
+void Platform::Impl::toggleOwnFullscreen() {
+    if (ownFullscreen) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        ownFullscreen = false;
+        return;
+    }
+    SDL_Rect screen{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0 || screen.w <= 0 || screen.h <= 0) {
+        logWarning("platform: cannot enter full screen (%s)", SDL_GetError());
+        return;
+    }
+    log("platform: no window manager makes the window full screen; it is sized to the display instead");
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_RaiseWindow(window);
+    ownFullscreen = true;
 }
 
 // After a window's frame: the fixed step keeps an average of 60 frames a second; real
@@ -582,7 +617,7 @@ void Platform::setInputObserver(std::function<void(const WindowInput&)> observer
 }
 
 bool Platform::isFullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN);
+    return impl_->window && (impl_->ownFullscreen || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN));
 }
 
 bool Platform::realTime() const { return !impl_->config.headless && !impl_->config.fixedStep; }
