@@ -7,12 +7,13 @@ places them 44 or 88 points higher.
 import math
 
 from registry import add_image
+import trays
 from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, YELLOW, GOLD, MINT, MINT_DARK, GREEN,
                    SKY, BLUE, LAVENDER, PURPLE, PEACH, WOOD, WOOD_DARK, GREY, STEEL, NAVY, ORANGE,
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, star_path,
                    sparkle, darker, lighter, vgrad, mix)
 
-DEPENDS_ON = ("style.py",)
+DEPENDS_ON = ("style.py", "trays.py")
 
 THEMES = {
     # wall, wall pattern, floor, accent
@@ -355,7 +356,9 @@ def bed(cv):
     paint(c, shaded(WHITE, 60, 230), OUTLINE, 6)
 
 
-def tray(cv, color):
+def tray(cv, color, phase, slots=()):
+    """The tray; `slots` are cards of the phase's row drawn on it, (x, colour) on screen,
+    for tools whose own picture carries none."""
     c = cv.ctx
     w, h = cv.w, cv.h
     rrect(c, 8, 24, w - 16, h - 30, 40)
@@ -363,6 +366,8 @@ def tray(cv, color):
     rrect(c, 26, 14, w - 52, h - 44, 32)
     paint(c, shaded(lighter(color, 0.35), 14, h - 30), OUTLINE, 5)
     shine(c, 120, 40, 80, 10, 0, 0.4)
+    for x, col in slots:
+        trays.slot(c, phase, x, col)
 
 
 def drip_stand(cv):
@@ -396,10 +401,12 @@ def _reg():
     add_image("phase_3_Chair.png", 640, 560, delivery_cot)
     add_image("chair1.png", 520, 420, small_chair)
     add_image("phase_4_Bed.png", 700, 640, bed)
-    add_image("phase_1_Tray.png", 768, 200, tray, color=SKY)
-    add_image("phase_2_Tray.png", 768, 200, tray, color=LAVENDER)
-    add_image("phase_3_Tray.png", 768, 200, tray, color=MINT)
-    add_image("phase_4_Tray.png", 768, 200, tray, color=PEACH)
+    add_image("phase_1_Tray.png", 768, 200, tray, color=SKY, phase=1)
+    # the thermometer's card is the tray's
+    add_image("phase_2_Tray.png", 768, 200, tray, color=LAVENDER, phase=2,
+              slots=tuple((x, lighter(PINK, 0.6)) for x in trays.SLOTS[2]))
+    add_image("phase_3_Tray.png", 768, 200, tray, color=MINT, phase=3)
+    add_image("phase_4_Tray.png", 768, 200, tray, color=PEACH, phase=4)
     add_image("phase_2_Bottle_Stand.png", 440, 880, drip_stand)
 
 

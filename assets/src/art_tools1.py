@@ -14,9 +14,10 @@ from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, BLOOD, YEL
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
                    darker, lighter, vgrad, mix, text, heartbeat_trace)
 
-DEPENDS_ON = ("style.py", "reach.py")
+DEPENDS_ON = ("style.py", "reach.py", "trays.py")
 
 import reach  # noqa: E402
+import trays  # noqa: E402
 
 STETH_TUBE = (0.35, 0.55, 0.95)
 
@@ -42,57 +43,13 @@ def earpieces(c, x, y, s=1.0):
         paint(c, NAVY, OUTLINE, 3)
 
 
-# The five tray cards stand in one row: the same size on screen and one baseline, whatever
-# each tool's place and scale in the tray (x, y, scale: the game's tool table).
-TRAY_PLACES = {
-    "phase_1_Stethoscop.png": (90, 180, 1.0),
-    "Injection.png": (255, 180, 1.0),
-    "phase_1_Cream_Bottle.png": (401, 180, 1.0),
-    "phase_1_Bionuclear.png": (585, 168, 1.0),
-    "phase_1_Scanner.png": (700, 175, 1.2),
-}
-CARD_W, CARD_BOTTOM, CARD_TOP = 100, 132, 234  # on screen; the card's shadow lies below
-CARD_MARGIN = 6  # picture edge around the card, on screen
-
-
-def tray_size(name):
-    """Picture size in its own points: the card with a margin, centred where it sits."""
-    _, y, k = TRAY_PLACES[name]
-    half_h = max(CARD_TOP + CARD_MARGIN - y, y - (CARD_BOTTOM - CARD_MARGIN - 5))
-    return math.ceil((CARD_W + 2 * CARD_MARGIN) / k), math.ceil(2 * half_h / k)
-
-
-def tray_card(cv, name, color, radius=24):
-    """Draws the card where the row wants it; returns its rectangle in picture points."""
-    _, y, k = TRAY_PLACES[name]
-    top = cv.h / 2 - (CARD_TOP - y) / k
-    w, h = CARD_W / k, (CARD_TOP - CARD_BOTTOM) / k
-    x = cv.w / 2 - w / 2
-    card(cv.ctx, x, top, w, h, color, radius / k)
-    return x, top, w, h
-
-
-def in_card(cv, rect, old_w, old_h, draw):
-    """Runs a tray icon drawn for an old_w x old_h picture inside the card `rect`."""
-    c = cv.ctx
-    x, y, w, h = rect
-    k = min(w / (old_w - 12), h / (old_h - 20))
-    c.save()
-    c.translate(x + w / 2, y + h / 2)
-    c.scale(k, k)
-    c.translate(-old_w / 2, -(8 + (old_h - 20) / 2))
-    draw(c, old_w, old_h)
-    c.restore()
-
-
 def steth_tray(cv):
-    rect = tray_card(cv, "phase_1_Stethoscop.png", lighter(SKY, 0.55), 26)
 
     def icon(c, w, h):
         tube(c, [(40, 40), (34, 80), (60, 96), (100, 86), (110, 60)], STETH_TUBE, 10)
         earpieces(c, 40, 40, 0.55)
         chest_piece(c, 108, 56, 20)
-    in_card(cv, rect, 140, 124, icon)
+    trays.tile(cv, "phase_1_Stethoscop.png", lighter(SKY, 0.55), 26, 140, 124, icon)
 
 
 def steth_use(cv):
@@ -127,8 +84,8 @@ def syringe_icon(c, x, y, ang, s=1.0):
 
 
 def injection_tray(cv):
-    rect = tray_card(cv, "Injection.png", lighter(PINK, 0.55), 26)
-    in_card(cv, rect, 140, 110, lambda c, w, h: syringe_icon(c, w / 2, h / 2 - 6, -0.35, 0.62))
+    trays.tile(cv, "Injection.png", lighter(PINK, 0.55), 26, 140, 110,
+               lambda c, w, h: syringe_icon(c, w / 2, h / 2 - 6, -0.35, 0.62))
 
 
 def barrel(cv):
@@ -204,8 +161,8 @@ def gel_bottle(c, cx, top, w, h, down=False):
 
 
 def cream_tray(cv):
-    rect = tray_card(cv, "phase_1_Cream_Bottle.png", lighter(MINT, 0.55))
-    in_card(cv, rect, 104, 140, lambda c, w, h: gel_bottle(c, w / 2, 18, w * 0.5, h - 44))
+    trays.tile(cv, "phase_1_Cream_Bottle.png", lighter(MINT, 0.55), 24, 104, 140,
+               lambda c, w, h: gel_bottle(c, w / 2, 18, w * 0.5, h - 44))
 
 
 def cream_use(cv):
@@ -251,8 +208,8 @@ def probe(c, cx, cy, s, cable=True):
 
 
 def probe_tray(cv):
-    rect = tray_card(cv, "phase_1_Bionuclear.png", lighter(LAVENDER, 0.5))
-    in_card(cv, rect, 100, 136, lambda c, w, h: probe(c, w / 2 - 6, h / 2 - 8, 0.62))
+    trays.tile(cv, "phase_1_Bionuclear.png", lighter(LAVENDER, 0.5), 24, 100, 136,
+               lambda c, w, h: probe(c, w / 2 - 6, h / 2 - 8, 0.62))
 
 
 def probe_use(cv):
@@ -276,8 +233,8 @@ def scanner_head(c, x, y, s):
 
 
 def scanner_tray(cv):
-    rect = tray_card(cv, "phase_1_Scanner.png", lighter(ORANGE, 0.55))
-    in_card(cv, rect, 96, 104, lambda c, w, h: scanner_head(c, w / 2, h / 2 - 4, 0.95))
+    trays.tile(cv, "phase_1_Scanner.png", lighter(ORANGE, 0.55), 24, 96, 104,
+               lambda c, w, h: scanner_head(c, w / 2, h / 2 - 4, 0.95))
 
 
 def scanner_use(cv):
@@ -373,23 +330,23 @@ def blood_tube(cv, k):
 
 
 def _reg():
-    add_image("phase_1_Stethoscop.png", *tray_size("phase_1_Stethoscop.png"), steth_tray)
+    add_image("phase_1_Stethoscop.png", *trays.size("phase_1_Stethoscop.png"), steth_tray)
     add_image("phase_1_Stethoscope_use.png", *reach.SIZES["phase_1_Stethoscope_use.png"], steth_use)
-    add_image("Injection.png", *tray_size("Injection.png"), injection_tray)
+    add_image("Injection.png", *trays.size("Injection.png"), injection_tray)
     add_image("phase_1_Glass.png", *reach.SIZES["phase_1_Glass.png"], barrel)
     add_image("phase_1_Handle.png", 40, 110, plunger)
     add_image("phase_1_Needle.png", 16, 66, needle)
     add_image("phase_1_number.png", 20, 78, scale_marks)
     add_image("phase_1_Top.png", 36, 14, stopper)
     add_image("phase_1_Water.png", 34, 74, fill)
-    add_image("phase_1_Cream_Bottle.png", *tray_size("phase_1_Cream_Bottle.png"), cream_tray)
+    add_image("phase_1_Cream_Bottle.png", *trays.size("phase_1_Cream_Bottle.png"), cream_tray)
     add_image("phase_1_Cream_Bottle_use.png", *reach.SIZES["phase_1_Cream_Bottle_use.png"], cream_use)
     add_image("phase_1_Selected_Fruit_Final_9_0002_Tube_ani_1.png", 200, 120, belly_gel, k=1)
     add_image("phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png", 200, 120, belly_gel, k=2)
     add_image("phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png", 200, 120, belly_gel, k=3)
-    add_image("phase_1_Bionuclear.png", *tray_size("phase_1_Bionuclear.png"), probe_tray)
+    add_image("phase_1_Bionuclear.png", *trays.size("phase_1_Bionuclear.png"), probe_tray)
     add_image("phase_1_Bionuclear_use.png", *reach.SIZES["phase_1_Bionuclear_use.png"], probe_use)
-    add_image("phase_1_Scanner.png", *tray_size("phase_1_Scanner.png"), scanner_tray)
+    add_image("phase_1_Scanner.png", *trays.size("phase_1_Scanner.png"), scanner_tray)
     add_image("phase_1_Scanner_use.png", *reach.SIZES["phase_1_Scanner_use.png"], scanner_use)
     for k in range(1, 8):
         add_image("h%d.png" % k, 128, 140, heart_display, k=k)

@@ -11,8 +11,9 @@ from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GO
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
                    darker, lighter, vgrad, mix, text, drop_path, heartbeat_trace)
 import reach
+import trays
 
-DEPENDS_ON = ("style.py", "reach.py")
+DEPENDS_ON = ("style.py", "reach.py", "trays.py")
 
 
 def gauge(c, cx, cy, r, needle_a=-0.6):
@@ -28,9 +29,10 @@ def gauge(c, cx, cy, r, needle_a=-0.6):
 
 
 def bp_machine(cv):
-    c = cv.ctx
-    w, h = cv.w, cv.h
-    card(c, 8, 10, w - 16, h - 24, lighter(SKY, 0.5), 28)
+    trays.tile(cv, "phase_2_Blood_Pressure_Check_Machine.png", lighter(SKY, 0.5), 28, 180, 200, bp_icon)
+
+
+def bp_icon(c, w, h):
     rrect(c, 30, 34, w - 60, h - 70, 20)
     paint(c, shaded(BLUE, 34, h - 36), OUTLINE, 5)
     gauge(c, w / 2, 34 + (h - 70) * 0.42, 46)
@@ -118,9 +120,10 @@ def arrow(cv):
 
 
 def ecg_machine(cv):
-    c = cv.ctx
-    w, h = cv.w, cv.h
-    card(c, 8, 10, w - 16, h - 24, lighter(MINT, 0.5), 26)
+    trays.tile(cv, "phase_2_ECG_Machine.png", lighter(MINT, 0.5), 26, 160, 150, ecg_icon)
+
+
+def ecg_icon(c, w, h):
     rrect(c, 24, 28, w - 48, h * 0.5, 12)
     paint(c, SCREEN, OUTLINE, 5)
     line(c, [(34, 28 + h * 0.3), (60, 28 + h * 0.3), (70, 28 + h * 0.12), (82, 28 + h * 0.42), (92, 28 + h * 0.3),
@@ -254,10 +257,8 @@ def digits(cv, s, final=False):
 
 
 def needle_panel(cv):
-    c = cv.ctx
-    w, h = cv.w, cv.h
-    card(c, 6, 8, w - 12, h - 20, lighter(YELLOW, 0.45), 24)
-    butterfly(c, w / 2, h / 2 - 4, 1.0)
+    trays.tile(cv, "phase_2_Needle_panel.png", lighter(YELLOW, 0.45), 24, 130, 110,
+               lambda c, w, h: butterfly(c, w / 2, h / 2 - 4, 1.0))
 
 
 def butterfly(c, cx, cy, s):
@@ -376,9 +377,10 @@ def mask(c, cx, cy, s):
 
 
 def mask_panel(cv):
-    c = cv.ctx
-    w, h = cv.w, cv.h
-    card(c, 6, 8, w - 12, h - 20, lighter(SKY, 0.5), 24)
+    trays.tile(cv, "phase_2_Mask_panel.png", lighter(SKY, 0.5), 24, 150, 124, mask_icon)
+
+
+def mask_icon(c, w, h):
     line(c, [(w / 2, h / 2 + 20), (w / 2 + 30, h - 22), (w - 20, h - 24)], OUTLINE, 9, curve=True)
     line(c, [(w / 2, h / 2 + 20), (w / 2 + 30, h - 22), (w - 20, h - 24)], lighter(SKY, 0.2), 4, curve=True)
     mask(c, w / 2, h / 2 - 6, 0.68)
@@ -404,12 +406,13 @@ T_STEPS = ["--.-", "35.0", "35.4", "35.8", "36.1", "36.4", "36.6", "36.8", "36.9
 
 
 def _reg():
-    add_image("phase_2_Blood_Pressure_Check_Machine.png", 180, 200, bp_machine)
+    add_image("phase_2_Blood_Pressure_Check_Machine.png", *trays.size("phase_2_Blood_Pressure_Check_Machine.png"),
+              bp_machine)
     add_image("phase_2_Body.png", *reach.SIZES["phase_2_Body.png"], cuff)
     add_image("phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png", *BULB_SIZE, bulb, squeezed=False)
     add_image("phase_2_Selected_Fruit_Final_9_0000_Vector-Smart-Object-copy.png", *BULB_SIZE, bulb, squeezed=True)
     add_image("phase_2_Arrow.png", 46, 40, arrow)
-    add_image("phase_2_ECG_Machine.png", 160, 150, ecg_machine)
+    add_image("phase_2_ECG_Machine.png", *trays.size("phase_2_ECG_Machine.png"), ecg_machine)
     add_image("phase_2_Wire.png", *reach.SIZES["phase_2_Wire.png"], wire)
     for k in range(1, 5):
         add_image("phase_2_M%d.png" % k, 136, 240, ecg_monitor, k=k)
@@ -421,13 +424,13 @@ def _reg():
     for k, s in enumerate(T_STEPS):
         add_image("t%d.png" % k, 150, 60, digits, s=s)
     add_image("tFinal.png", 150, 60, digits, s="37.0", final=True)
-    add_image("phase_2_Needle_panel.png", 130, 110, needle_panel)
+    add_image("phase_2_Needle_panel.png", *trays.size("phase_2_Needle_panel.png"), needle_panel)
     add_image("phase_2_Needle_use.png", *reach.SIZES["phase_2_Needle_use.png"], needle_use)
     add_image("niddle.png", *NIDDLE_SIZE, niddle)
     add_image("nb1.png", 120, 210, glucose_bottle, level=1.0)
     for k in range(1, 7):
         add_image("phase_2_b%d.png" % k, 120, 210, glucose_bottle, level=1.0 - k * 0.15)
-    add_image("phase_2_Mask_panel.png", 150, 124, mask_panel)
+    add_image("phase_2_Mask_panel.png", *trays.size("phase_2_Mask_panel.png"), mask_panel)
     add_image("phase_2_Mask_use.png", *reach.SIZES["phase_2_Mask_use.png"], mask_use)
 
 

@@ -14,8 +14,9 @@ from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GO
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
                    star_path, darker, lighter, vgrad, mix)
 import reach
+import trays
 
-DEPENDS_ON = ("style.py", "reach.py")
+DEPENDS_ON = ("style.py", "reach.py", "trays.py")
 
 BABY_AT = (40, 40)            # where phase 3 puts the baby puppet
 CORD_AT = (360, 239)          # the cord sprite, in the baby's body layer
@@ -85,9 +86,8 @@ def clamp(c, cx, cy, color, part="both", s=1.0):
 
 
 def clamp_tray(cv, n):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(CLAMP_COLORS[n], 0.55), 24)
-    clamp(c, cv.w / 2, cv.h / 2 - 6, CLAMP_COLORS[n], "both", 0.8)
+    trays.tile(cv, "phase_3_Plincer_%d.png" % n, lighter(CLAMP_COLORS[n], 0.55), 24, 112, 100,
+               lambda c, w, h: clamp(c, w / 2, h / 2 - 6, CLAMP_COLORS[n], "both", 0.8))
 
 
 def clamp_thumb(cv, n):
@@ -148,9 +148,9 @@ def scissors(c, cx, cy, s=1.0, part="both", ang=SCISSOR_OPEN):
 
 
 def scissor_tray(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(ORANGE, 0.55), 24)
-    scissors(c, cv.w / 2 - 2, cv.h / 2 - 6, 0.72, ang=SCISSOR_SHUT)  # shut on the tray
+    # shut on the tray, small enough that blade and loops stay on the card
+    trays.tile(cv, "phase_3_Scissor.png", lighter(ORANGE, 0.55), 24, 110, 104,
+               lambda c, w, h: scissors(c, w / 2 - 4, h / 2 - 6, 0.56, ang=SCISSOR_SHUT))
 
 
 def scissor_thumb(cv):
@@ -184,9 +184,8 @@ def band_aid(c, cx, cy, w, h, rot=0.0):
 
 
 def bandaid_tray(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(PINK, 0.5), 24)
-    band_aid(c, cv.w / 2, cv.h / 2 - 6, cv.w * 0.78, cv.h * 0.3, -0.5)
+    trays.tile(cv, "phase_3_phase_3_Bain_Aid.png", lighter(PINK, 0.5), 24, 100, 100,
+               lambda c, w, h: band_aid(c, w / 2, h / 2 - 6, w * 0.78, h * 0.3, -0.5))
 
 
 def bandaid_thumb(cv):
@@ -214,9 +213,8 @@ def folded_towel(c, cx, cy, w, h, color=SKY):
 
 
 def towel_tray(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(YELLOW, 0.5), 24)
-    folded_towel(c, cv.w / 2, cv.h / 2 - 6, cv.w * 0.7, cv.h * 0.55)
+    trays.tile(cv, "phase_3_panel_Towel.png", lighter(YELLOW, 0.5), 24, 130, 110,
+               lambda c, w, h: folded_towel(c, w / 2, h / 2 - 6, w * 0.7, h * 0.55))
 
 
 def towel_thumb(cv):
@@ -358,8 +356,8 @@ def blanket(cv, kind):
 def _reg():
     add_image("phase_3_Full.png", *CORD_SIZE, cord)
     add_image("phase_3_Hand.png", 260, 200, delivery_hand)
-    add_image("phase_3_Plincer_1.png", 112, 100, clamp_tray, n=1)
-    add_image("phase_3_Plincer_2.png", 112, 100, clamp_tray, n=2)
+    add_image("phase_3_Plincer_1.png", *trays.size("phase_3_Plincer_1.png"), clamp_tray, n=1)
+    add_image("phase_3_Plincer_2.png", *trays.size("phase_3_Plincer_2.png"), clamp_tray, n=2)
     add_image("phase_3_Selected_Fruit_Final_9_0004_Plincer_1.png", 110, 70, clamp_thumb, n=1)
     add_image("phase_3_Selected_Fruit_Final_9_0003_Plincer_2.png", 110, 70, clamp_thumb, n=2)
     add_image("phase_3_pl1_Top.png", *reach.SIZES["phase_3_plucker_Bottom.png"], clamp_piece, n=1, part="top")
@@ -368,14 +366,14 @@ def _reg():
     add_image("phase_3_pl_Top.png", *reach.SIZES["phase_3_plucker2_Bottom.png"], clamp_piece, n=2, part="top")
     add_image("phase_3_plucker2_Bottom.png", *reach.SIZES["phase_3_plucker2_Bottom.png"], clamp_piece, n=2,
               part="bottom")
-    add_image("phase_3_Scissor.png", 110, 104, scissor_tray)
+    add_image("phase_3_Scissor.png", *trays.size("phase_3_Scissor.png"), scissor_tray)
     add_image("phase_3_Selected_Fruit_Final_9_0002_Scissor.png", 120, 100, scissor_thumb)
     add_image("phase_3_ct_Top.png", *reach.SIZES["phase_3_ct_Top.png"], scissor_piece, part="top")
     add_image("phase_3_ct_Bottom.png", *reach.SIZES["phase_3_ct_Bottom.png"], scissor_piece, part="bottom")
-    add_image("phase_3_phase_3_Bain_Aid.png", 100, 100, bandaid_tray)
+    add_image("phase_3_phase_3_Bain_Aid.png", *trays.size("phase_3_phase_3_Bain_Aid.png"), bandaid_tray)
     add_image("phase_3_Selected_Fruit_Final_9_0001_Bain_aid.png", 120, 70, bandaid_thumb)
     add_image("phase_3_Band_Aid.png", *reach.SIZES["phase_3_Band_Aid.png"], bandaid_plain)
-    add_image("phase_3_panel_Towel.png", 130, 110, towel_tray)
+    add_image("phase_3_panel_Towel.png", *trays.size("phase_3_panel_Towel.png"), towel_tray)
     add_image("phase_3_Selected_Fruit_Final_9_0000_Towel.png", 120, 90, towel_thumb)
     add_image("phase_3_use_Towel.png", *TOWEL_SIZE, towel_cover)
     add_image("Blancat_Use_Part_2.png", *BLANKET[2]["size"], blanket, kind=2)

@@ -8,12 +8,14 @@ from style import (OUTLINE, WHITE, CREAM, PINK, PINK_DARK, ROSE, RED, YELLOW, GO
                    paint, rrect, ellipse, circle, smooth, poly, line, shine, shaded, heart_path, card,
                    drop_path, darker, lighter, vgrad, text)
 import reach
+import trays
 import art_tools2
 import art_tools3
 
-DEPENDS_ON = ("style.py", "reach.py", "art_tools2.py", "art_tools3.py")
+DEPENDS_ON = ("style.py", "reach.py", "trays.py", "art_tools2.py", "art_tools3.py")
 
 MEDICINE = (0.45, 0.75, 1.0)
+DROPPER = "phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png"
 
 
 def dropper(c, cx, cy, s, ang=-0.6):
@@ -35,11 +37,9 @@ def dropper(c, cx, cy, s, ang=-0.6):
 
 
 def dropper_tray(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(SKY, 0.55), 28)
-    px, py = reach.working_point_px("phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png", cv.w, cv.h)
-    # the tip (rotated end of the pipette) points at the working corner
-    dropper(c, px + 36, py - 54, 1.0, 0.62)
+    # also the dropper the finger carries: its tip, low on the left, is its working point
+    trays.tile(cv, DROPPER, lighter(SKY, 0.55), 28, 140, 140,
+               lambda c, w, h: dropper(c, w / 2, h / 2 + 3, 1.0, 0.62))
 
 
 def drop_glass(cv):
@@ -111,9 +111,11 @@ def nose_spot(cv):
 
 
 def tissue_box(cv):
-    c = cv.ctx
-    w, h = cv.w, cv.h
-    card(c, 6, 8, w - 12, h - 20, lighter(MINT, 0.5), 26)
+    trays.tile(cv, "phase_4_Selected_Fruit_Final_9_0003_Tissue_Papper.png", lighter(MINT, 0.5), 26, 140, 130,
+               tissue_box_icon)
+
+
+def tissue_box_icon(c, w, h):
     rrect(c, 20, h * 0.42, w - 40, h * 0.42, 12)
     paint(c, shaded(SKY, h * 0.42, h * 0.84), OUTLINE, 5)
     for x in (w * 0.3, w * 0.5, w * 0.7):
@@ -154,9 +156,8 @@ def powder_bottle(c, cx, cy, w, h):
 
 
 def powder_tray(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(PINK, 0.55), 26)
-    powder_bottle(c, cv.w / 2, cv.h / 2 - 6, cv.w * 0.45, cv.h * 0.7)
+    trays.tile(cv, "phase_4_Selected_Fruit_Final_9_0002_Powder.png", lighter(PINK, 0.55), 26, 100, 130,
+               lambda c, w, h: powder_bottle(c, w / 2, h / 2 - 6, w * 0.5, h * 0.7))
 
 
 def powder_use(cv):
@@ -171,9 +172,8 @@ def powder_use(cv):
 
 
 def thermo_tray(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(YELLOW, 0.5), 26)
-    art_tools2.ir_thermometer(c, cv.w / 2 + 4, cv.h / 2 - 12, 0.55, SKY)
+    trays.tile(cv, "phase_4_Selected_Fruit_Final_9_0001_Themometer.png", lighter(YELLOW, 0.5), 26, 130, 110,
+               lambda c, w, h: art_tools2.ir_thermometer(c, w / 2 + 4, h / 2 - 12, 0.55, SKY))
 
 
 # Parked at (489, 659) at scale 0.8, with its sensor on the working point beside the
@@ -198,10 +198,10 @@ def thermo_use(cv):
 
 
 def bandaid_panel(cv):
-    c = cv.ctx
-    card(c, 6, 8, cv.w - 12, cv.h - 20, lighter(PEACH, 0.5), 26)
-    art_tools3.band_aid(c, cv.w / 2, cv.h / 2 - 6, cv.w * 0.74, cv.h * 0.3, -0.45)
-    art_tools3.band_aid(c, cv.w / 2, cv.h / 2 - 6, cv.w * 0.74, cv.h * 0.3, 0.45)
+    def icon(c, w, h):
+        art_tools3.band_aid(c, w / 2, h / 2 - 6, w * 0.74, h * 0.3, -0.45)
+        art_tools3.band_aid(c, w / 2, h / 2 - 6, w * 0.74, h * 0.3, 0.45)
+    trays.tile(cv, "phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png", lighter(PEACH, 0.5), 26, 140, 120, icon)
 
 
 def bandaid_use(cv):
@@ -209,8 +209,7 @@ def bandaid_use(cv):
 
 
 def _reg():
-    add_image("phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png",
-              *reach.SIZES["phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png"], dropper_tray)
+    add_image(DROPPER, *trays.size(DROPPER), dropper_tray)
     add_image("phase_4_Glass.png", *reach.SIZES["phase_4_Glass.png"], drop_glass)
     add_image("phase_4_Medicine.png", 40, 54, medicine)
     add_image("phase_4_Normal.png", 52, 130, bulb, pushed=False)
@@ -219,13 +218,17 @@ def _reg():
     add_image("phase_4_L.png", 110, 94, sore_eye)
     add_image("phase_4_R.png", 110, 94, sore_eye)
     add_image("s1.png", 28, 22, nose_spot)
-    add_image("phase_4_Selected_Fruit_Final_9_0003_Tissue_Papper.png", 140, 130, tissue_box)
+    add_image("phase_4_Selected_Fruit_Final_9_0003_Tissue_Papper.png",
+              *trays.size("phase_4_Selected_Fruit_Final_9_0003_Tissue_Papper.png"), tissue_box)
     add_image("phase_4_Tissue.png", *reach.SIZES["phase_4_Tissue.png"], tissue)
-    add_image("phase_4_Selected_Fruit_Final_9_0002_Powder.png", 140, 130, powder_tray)
+    add_image("phase_4_Selected_Fruit_Final_9_0002_Powder.png", *trays.size("phase_4_Selected_Fruit_Final_9_0002_Powder.png"),
+              powder_tray)
     add_image("phase_4_Powder_Bottle.png", *reach.SIZES["phase_4_Powder_Bottle.png"], powder_use)
-    add_image("phase_4_Selected_Fruit_Final_9_0001_Themometer.png", 130, 110, thermo_tray)
+    add_image("phase_4_Selected_Fruit_Final_9_0001_Themometer.png",
+              *trays.size("phase_4_Selected_Fruit_Final_9_0001_Themometer.png"), thermo_tray)
     add_image("phase_4_Thermometert.png", *reach.SIZES["phase_4_Thermometert.png"], thermo_use)
-    add_image("phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png", 140, 120, bandaid_panel)
+    add_image("phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png",
+              *trays.size("phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png"), bandaid_panel)
     add_image("phase_4_Band_Aid.png", *reach.SIZES["phase_4_Band_Aid.png"], bandaid_use)
 
 

@@ -27,7 +27,6 @@ SIZES = {
     "phase_3_ct_Top.png": (136, 138),
     "phase_3_ct_Bottom.png": (112, 138),
     "phase_3_Band_Aid.png": (112, 52),
-    "phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png": (140, 140),
     "phase_4_Glass.png": (52, 140),
     "phase_4_Tissue.png": (92, 80),
     "phase_4_Powder_Bottle.png": (92, 140),
@@ -54,7 +53,7 @@ WORKING = {
     "phase_3_ct_Top.png": (0, 0),
     "phase_3_Band_Aid.png": (0, 0),
     "phase_3_use_Towel.png": (0, 0),  # never dragged: laid on with its centre on the target
-    "phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png": (-25 / 0.7, -40 / 0.7),
+    "phase_4_Selected_Fruit_Final_9_0004_Eye_Dropper.png": (-27 / 0.7, -49 / 0.7),  # the tip, on its tray card
     "phase_4_Glass.png": (0, -50),
     "phase_4_Tissue.png": (0, 0),
     "phase_4_Powder_Bottle.png": (-30 / 0.8, -40 / 0.8),  # the cap, where the cloud puffs out
@@ -79,8 +78,10 @@ def working_point_px(image, w, h):
 
 
 def table():
+    import trays  # the tray rows are the art's too; only this table needs them
     return {"sizes": {k: list(v) for k, v in SIZES.items()},
             "working": {k: list(v) for k, v in WORKING.items()},
             "finger": {k: list(v) for k, v in FINGER.items()},
+            "trays": trays.table(),
             "note": "the art's side of reaching: held picture sizes and working points (points, y up, "
                     "from the picture's centre); the game's side comes from mivolune --dump-tools"}

@@ -334,6 +334,38 @@ TEST_F(AssetsTest, EveryToolReachesItsTargetByANaturalDrag) {
   EXPECT_GE(checked, 5) << "phase 1's five tools at least";
 }
 
+// The art draws every tray's cards in one row for the places and scales it was told; a
+// tool the game puts elsewhere, or scales otherwise, would stand off the row.
+TEST_F(AssetsTest, TrayCardsAreDrawnForTheGamesPlaces) {
+  const json& geometry = ToolGeometry();
+  ASSERT_TRUE(geometry.is_object() && geometry.contains("phases")) << "mivolune --dump-tools gave nothing";
+  const json& art = ArtReach();
+  ASSERT_TRUE(art.is_object() && art.contains("trays")) << "reach.json has no tray rows";
+  const json& places = art["trays"]["places"];
+  const json& slots = art["trays"]["slots"];
+  for (const json& phase : geometry["phases"]) {
+    const std::string p = std::to_string(phase["phase"].get<int>());
+    for (const json& tool : phase["tools"]) {
+      const json& t = tool["tray"];
+      const std::string image = t["image"];
+      SCOPED_TRACE("phase " + p + ", " + image);
+      if (places.contains(image)) {
+        const json& at = places[image];
+        EXPECT_NEAR(at[0].get<double>(), t["x"].get<double>(), 0.01);
+        EXPECT_NEAR(at[1].get<double>(), t["y"].get<double>(), 0.01);
+        EXPECT_NEAR(at[2].get<double>(), t["sx"].get<double>(), 0.001);
+        EXPECT_NEAR(at[3].get<double>(), t["sy"].get<double>(), 0.001);
+        continue;
+      }
+      // no card of its own: the tray draws one at its x
+      bool slotted = false;
+      if (slots.contains(p))
+        for (const json& x : slots[p]) slotted = slotted || std::abs(x.get<double>() - t["x"].get<double>()) < 0.01;
+      EXPECT_TRUE(slotted) << "neither a card of its own nor one on the tray at x " << t["x"];
+    }
+  }
+}
+
 // Tray tools at rest: big targets that never overlap, since one touch runs every tool's
 // pick-up test.
 TEST_F(AssetsTest, TrayToolsAreBigSeparateTargets) {
