@@ -48,7 +48,7 @@ import catalog   # noqa: E402  (imports every recipe module)
 import reach     # noqa: E402
 
 # Bump when the way files are written changes (not the drawings): invalidates every cache.
-PIPELINE_VERSION = "3"
+PIPELINE_VERSION = "4"
 
 # Pixels per design point of every generated image.
 CONTENT_SCALE = 2
@@ -69,11 +69,16 @@ def recipe_key(r, scale):
     h.update(_read(mod.__file__))
     for dep in getattr(mod, "DEPENDS_ON", ()) + r.deps:
         h.update(_read(os.path.join(SRC, dep)))
-    if r.kind == "image":
+    if r.kind in ("image", "jpeg"):
         h.update(_read(os.path.join(SRC, "pngwrite.py")))
     h.update(r.name.encode())
     h.update(repr(sorted(r.kw.items())).encode())
     return h.hexdigest()
+
+
+def variant_file(name, scale):
+    """Where the image drawn at `scale` pixels per point lies beside the full one."""
+    return "%dx/%s" % (scale, name)
 
 
 def cache_path(out, name):
@@ -91,15 +96,28 @@ def make_one(args):
         from style import Canvas
         cv = Canvas(r.w, r.h, scale)
         r.func(cv, **r.kw)
-        if r.kind == "image":
-            import pngwrite
-            pngwrite.save(cv.surface, tmp)
-        else:
-            png = tmp + ".png"
-            cv.save(png)
-            subprocess.run(["convert", png, "-strip", "-quality", "92", "jpeg:" + tmp], check=True)
-            os.unlink(png)
+        import pngwrite
+        rgba = pngwrite.bleed(pngwrite.straight_rgba(cv.surface))
         entry.update(kind="image", width=r.w, height=r.h, scale=scale)
+        # The same picture at each lower whole scale, averaged from this one, so an output
+        # with fewer pixels per point decodes no more than it shows.
+        variants = [(s, rgba if s == scale else pngwrite.box_filtered(rgba, scale // s))
+                    for s in range(scale, 0, -1) if scale % s == 0]
+        for s, px in variants:
+            dest = tmp if s == scale else os.path.join(out, variant_file(name, s))
+            part = dest if s == scale else dest + ".part"
+            os.makedirs(os.path.dirname(part), exist_ok=True)
+            if r.kind == "image":
+                pngwrite.write_png(part, px)
+            else:
+                png = part + ".png"
+                pngwrite.write_png(png, px)
+                subprocess.run(["convert", png, "-strip", "-quality", "92", "jpeg:" + part], check=True)
+                os.unlink(png)
+            if s != scale:
+                os.replace(part, dest)
+        if len(variants) > 1:
+            entry["variants"] = [{"scale": s, "file": variant_file(name, s)} for s, _ in variants[1:]]
     elif r.kind == "sound":
         work = tempfile.mkdtemp(prefix="mivolune-snd-")
         try:
@@ -151,7 +169,8 @@ def main():
         if not a.force and os.path.exists(cp) and os.path.exists(os.path.join(out, n)):
             try:
                 c = json.load(open(cp, encoding="utf-8"))
-                if c.get("key") == keys[n]:
+                if c.get("key") == keys[n] and all(os.path.exists(os.path.join(out, v["file"]))
+                                                   for v in c["entry"].get("variants", ())):
                     entries[n] = c["entry"]
                     continue
             except (ValueError, KeyError):
@@ -209,11 +228,12 @@ def main():
             before = set(json.load(open(listing, encoding="utf-8")))
         except (OSError, ValueError):
             before = set()
-        for f in sorted(before - set(names)):
+        made = set(names) | {v["file"] for n in names for v in entries[n].get("variants", ())}
+        for f in sorted(before - made):
             p = os.path.join(out, f)
             if os.path.isfile(p):
                 os.unlink(p)
-        _write_json(listing, sorted(names))
+        _write_json(listing, sorted(made))
         manifest = {"assets": [entries[n] for n in sorted(entries)]}
         _write_json(os.path.join(out, "manifest.json"), manifest)
         _write_json(os.path.join(out, "reach.json"), reach.table())

@@ -58,6 +58,17 @@ def bleed(rgba, passes=BLEED_PASSES):
     return out
 
 
+def box_filtered(rgba, factor):
+    """Each factor x factor block averaged into one pixel, rounded to nearest: the picture
+    at 1/factor of its pixels per point, as linear sampling shows the full one there."""
+    h, w = rgba.shape[:2]
+    if h % factor or w % factor:
+        raise ValueError("%d x %d pixels do not divide by %d" % (w, h, factor))
+    blocks = rgba.reshape(h // factor, factor, w // factor, factor, 4).astype(np.uint32)
+    n = factor * factor
+    return ((blocks.sum(axis=(1, 3)) + n // 2) // n).astype(np.uint8)
+
+
 def write_png(path, rgba):
     h, w = rgba.shape[:2]
     # 'Up' filter on every row: flat art compresses well and the bytes stay fixed.

@@ -1,0 +1,218 @@
+// Where and when images are decoded: the variant an output needs, off the frame thread on
+// the workers or in slices between frames, a texture drawn before its image is ready, and
+// what a scene holds through the game's purges.
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+class TextureDecode : public RecordedTest {
+protected:
+    void TearDown() override {
+        eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Now);
+        RecordedTest::TearDown();
+    }
+    // "a.png" at 2 pixels per point (4 x 6 points, 8 x 12 pixels, red) with its 1x
+    // variant (4 x 6 pixels, green), listed in the manifest as the asset build lists them.
+    void sharpWithVariant() {
+        fs::create_directories(dir_ / "1x");
+        png("a.png", 8, 12, {255, 0, 0, 255});
+        png("1x/a.png", 4, 6, {0, 255, 0, 255});
+        file("manifest.json",
+             R"({"assets": [{"name": "a.png", "kind": "image", "width": 4, "height": 6, "scale": 2,
+                             "variants": [{"scale": 1, "file": "1x/a.png"}]}]})");
+        eng::assets::setFolder(dir_.string());
+    }
+    // Pumps between frames until nothing is pending (the workers finish on their own).
+    static void pumpUntilDone() {
+        for (int i = 0; i < 2000 && eng::TextureCache::get().pendingCount() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::TextureCache::get().pump();
+        }
+    }
+    static uint8_t green(eng::Texture* t) { return eng::TextureBackend::pixels(*t)[1]; }
+};
+
+TEST_F(TextureDecode, TheVariantDecodedIsTheSmallestWithAsManyPixelsPerPointAsTheOutputShows) {
+    sharpWithVariant();
+    struct Case {
+        float frameW, frameH;
+        int pixelW;
+        uint8_t green;
+        const char* what;
+    } cases[] = {
+        {768, 1024, 4, 255, "one pixel per point: the 1x file"},
+        {384, 512, 4, 255, "fewer: still the 1x file, nothing averaged"},
+        {960, 1280, 8, 0, "1.25 pixels per point: the full file"},
+        {1536, 2048, 8, 0, "two: the full file"},
+        {768, 1280, 8, 0, "stretched unevenly: the finer axis decides"},
+    };
+    for (const Case& c : cases) {
+        eng::TextureCache::get().purge();
+        eng::Director::get().setFrameSize(eng::Size(c.frameW, c.frameH));
+        eng::Texture* t = eng::TextureCache::get().addImage("a.png");
+        EXPECT_EQ(t->pixelWidth(), c.pixelW) << c.what;
+        EXPECT_EQ(green(t), c.green) << c.what;
+        EXPECT_EQ(t->contentSize(), eng::Size(4, 6)) << c.what << ": the same size in points";
+    }
+}
+
+TEST_F(TextureDecode, AGrowingOutputTradesTheVariantForTheFullImage) {
+    sharpWithVariant();
+    eng::RefPtr<eng::Sprite> s(eng::Sprite::create("a.png"));
+    eng::Texture* t = s->getTexture();
+    ASSERT_EQ(t->pixelWidth(), 4);
+    eng::Director::get().setFrameSize(eng::Size(1536, 2048));
+    EXPECT_EQ(t->pixelWidth(), 8);
+    EXPECT_EQ(green(t), 0) << "the full file's pixels";
+    EXPECT_EQ(s->getContentSize(), eng::Size(4, 6));
+    eng::Director::get().setFrameSize(eng::Size(768, 1024));
+    EXPECT_EQ(t->pixelWidth(), 8) << "a smaller output keeps what it has";
+}
+
+TEST_F(TextureDecode, WorkersGiveTheSizeAtOnceAndThePixelsBetweenFrames) {
+    sharpWithVariant();
+    png("plain.png", 5, 3, {10, 20, 30, 255});  // not in the manifest: its header gives the size
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecodeMode(eng::DecodeMode::Workers, 2);
+    const int before = cache.frameThreadDecodes();
+    eng::Scene* scene = runScene();
+    eng::Sprite* a = eng::Sprite::create("a.png");
+    eng::Sprite* plain = eng::Sprite::create("plain.png");
+    scene->addChild(a);
+    scene->addChild(plain);
+    EXPECT_EQ(a->getContentSize(), eng::Size(4, 6));
+    EXPECT_EQ(plain->getContentSize(), eng::Size(5, 3));
+    pumpUntilDone();
+    EXPECT_EQ(cache.pendingCount(), 0);
+    step();
+    EXPECT_EQ(cache.frameThreadDecodes(), before) << "both decoded on the workers";
+    EXPECT_EQ(green(a->getTexture()), 255);
+    EXPECT_EQ(eng::TextureBackend::pixels(*plain->getTexture())[2], 30);
+    EXPECT_GE(rec.uploads, 2) << "uploaded by the pump";
+}
+
+// Uploads a texture the first time it is drawn, as the real backends do, and notes the
+// first pixel each draw shows.
+class UploadingRenderer : public RecordingRenderer {
+public:
+    std::vector<int> drawnBlue;
+    void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
+        if (t && !eng::TextureBackend::handle(*t)) uploadTexture(t);
+        if (t) drawnBlue.push_back(shown.count(t) ? shown[t] : -1);
+        RecordingRenderer::drawTriangles(t, v, n, b);
+    }
+    void uploadTexture(eng::Texture* t) override {
+        const std::vector<unsigned char>& px = eng::TextureBackend::pixels(*t);
+        shown[t] = px.empty() ? -1 : px[2];
+        RecordingRenderer::uploadTexture(t);
+    }
+    std::map<eng::Texture*, int> shown;
+};
+
+TEST_F(TextureDecode, ATextureDrawnBeforeItsImageIsReadyWaitsForItInEveryMode) {
+    png("b.png", 256, 256, {0, 0, 200, 255});
+    for (eng::DecodeMode mode : {eng::DecodeMode::Workers, eng::DecodeMode::Slices}) {
+        UploadingRenderer drawing;
+        eng::Director::get().setRenderer(&drawing);
+        eng::TextureCache::get().purge();
+        eng::TextureCache::get().setDecodeMode(mode, 1);
+        eng::Scene* scene = runScene();
+        scene->addChild(eng::Sprite::create("b.png"));
+        step();  // drawn at once, in the frame that made it
+        ASSERT_FALSE(drawing.drawnBlue.empty()) << int(mode);
+        EXPECT_EQ(drawing.drawnBlue.front(), 200) << int(mode) << ": its first frame shows its pixels";
+        EXPECT_EQ(eng::TextureCache::get().pendingCount(), 0) << int(mode);
+        eng::Director::get().reset();
+        eng::drainReleasePool();
+        eng::Director::get().setRenderer(&rec);
+    }
+}
+
+TEST_F(TextureDecode, SlicesDecodeBetweenFramesOnTheFrameThreadWithinTheirBudget) {
+    for (int i = 0; i < 6; ++i) png("s" + std::to_string(i) + ".png", 32, 32);
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecodeMode(eng::DecodeMode::Slices, 0, 1e-9);  // one image a pump: each starts before the budget ends
+    const int before = cache.frameThreadDecodes();
+    eng::TextureRefs held;
+    for (int i = 0; i < 6; ++i) held.emplace_back(cache.addImage("s" + std::to_string(i) + ".png"));
+    EXPECT_EQ(cache.pendingCount(), 6);
+    for (int left = 5; left >= 0; --left) {
+        cache.pump();
+        EXPECT_EQ(cache.pendingCount(), left);
+    }
+    EXPECT_EQ(cache.frameThreadDecodes(), before) << "the pump's slices are no frame's decodes";
+}
+
+TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {
+    for (int i = 0; i < 20; ++i) png("g" + std::to_string(i) + ".png", 64, 64);
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecodeMode(eng::DecodeMode::Workers, 2);
+    for (int i = 0; i < 20; ++i) cache.addImage("g" + std::to_string(i) + ".png");
+    cache.purge();
+    eng::drainReleasePool();  // every texture released, some still queued or being decoded
+    pumpUntilDone();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    cache.pump();
+    EXPECT_EQ(cache.pendingCount(), 0);
+    EXPECT_EQ(rec.uploads, 0) << "nothing uploaded for textures that went";
+}
+
+TEST_F(TextureDecode, AnUndecodableListedImageShowsACheckerAtItsOwnSizeAndIsLoggedOnce) {
+    file("listed_broken.png", "\x89PNG\r\n\x1a\n not really");
+    file("manifest.json", R"({"assets": [{"name": "listed_broken.png", "width": 10, "height": 20, "scale": 1}]})");
+    eng::assets::setFolder(dir_.string());
+    eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Workers, 1);
+    eng::RefPtr<eng::Sprite> s(eng::Sprite::create("listed_broken.png"));
+    EXPECT_EQ(s->getContentSize(), eng::Size(10, 20));
+    const std::vector<unsigned char>& px = eng::TextureBackend::pixels(*s->getTexture());
+    ASSERT_EQ(px.size(), size_t(10 * 20 * 4));
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0) << "magenta";
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), eng::Size(10, 20)) << "its sprites keep their geometry";
+    EXPECT_EQ(countLog("listed_broken.png"), 1);
+
+    // A listed file that is not there is known at once, as in every mode.
+    file("manifest.json", R"({"assets": [{"name": "listed_missing.png", "width": 10, "height": 20, "scale": 1}]})");
+    eng::assets::setFolder(dir_.string());
+    eng::Texture* gone = eng::TextureCache::get().addImage("listed_missing.png");
+    EXPECT_TRUE(gone->isPlaceholder());
+    EXPECT_EQ(gone->pixelWidth(), 64);
+    EXPECT_EQ(countLog("listed_missing.png"), 1);
+}
+
+TEST_F(TextureDecode, PurgesKeepWhatTheSceneHoldsAndReleaseTheRest) {
+    for (const char* f : {"shown.png", "ahead.png", "before.png"}) png(f, 4, 4);
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.addImage("before.png");  // asked for with no scene made since the last one went
+    eng::Scene* scene = runScene();
+    scene->addChild(eng::Sprite::create("shown.png"));
+    const eng::TextureRefs ahead = cache.preload({"ahead.png"});
+    eng::Sprite* swapped = eng::Sprite::create("ahead.png");
+    scene->addChild(swapped);
+    swapped->setTexture("shown.png");  // "ahead.png" now shown by nothing
+    cache.purge();
+    const int loads = cache.loadCount();
+    for (const char* f : {"shown.png", "ahead.png"}) {
+        EXPECT_TRUE(cache.contains(f)) << f << " is the scene's";
+        cache.addImage(f);
+    }
+    EXPECT_EQ(cache.loadCount(), loads) << "nothing the scene asked for is decoded twice";
+    EXPECT_FALSE(cache.contains("before.png")) << "the purge released what no scene holds";
+
+    eng::Director::get().replaceScene(eng::Scene::create());
+    step();
+    cache.setUnusedBudget(0);
+    eng::Director::get().replaceScene(eng::Scene::create());
+    step();
+    EXPECT_FALSE(cache.contains("shown.png")) << "released with its scene";
+    cache.setUnusedBudget(eng::TextureCache::kUnusedBudget);
+}
+
+}  // namespace
+}  // namespace enginetest
