@@ -24,8 +24,8 @@ bool FolderAssets::read(const std::string& name, std::vector<unsigned char>* byt
 namespace assets {
 
 namespace {
-std::unique_ptr<AssetSource>& current() {
-    static auto* s = new std::unique_ptr<AssetSource>(std::make_unique<FolderAssets>("."));
+std::shared_ptr<AssetSource>& current() {
+    static auto* s = new std::shared_ptr<AssetSource>(std::make_shared<FolderAssets>("."));
     return *s;
 }
 }  // namespace
@@ -61,13 +61,14 @@ unsigned& sourceCount() {
 }
 
 void setSource(std::unique_ptr<AssetSource> source) {
-    current() = source ? std::move(source) : std::make_unique<FolderAssets>(".");
+    current() = source ? std::shared_ptr<AssetSource>(std::move(source)) : std::make_shared<FolderAssets>(".");
     ++sourceCount();
 }
 
 unsigned generation() { return sourceCount(); }
 
 AssetSource& source() { return *current(); }
+std::shared_ptr<AssetSource> sharedSource() { return current(); }
 
 void setFolder(const std::string& folder) { setSource(std::make_unique<FolderAssets>(folder)); }
 

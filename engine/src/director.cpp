@@ -75,6 +75,7 @@ namespace {
 bool retire(RefPtr<Scene>& scene) {
     if (!scene) return false;
     NodeAccess::cleanup(scene.get());
+    TextureCache::get().sceneReleased(scene.get());  // game code holding the scene holds no images
     scene = RefPtr<Scene>();
     return true;
 }
@@ -280,6 +281,7 @@ void Director::mainLoop(float dt) {
 
     drainReleasePool();
     if (sceneWent) TextureCache::get().releaseUnused();
+    TextureCache::get().pump();  // images decoded since, to their textures and the GPU
 }
 
 // --- input ---

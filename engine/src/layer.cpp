@@ -1,6 +1,7 @@
 #include "engine/layer.h"
 
 #include "engine/director.h"
+#include "engine/texture.h"
 #include "node_access.h"
 
 namespace eng {
@@ -26,8 +27,15 @@ int g_scenesMade = 0;
 int g_scenesReleased = 0;
 }  // namespace
 
-Scene::Scene() { ++g_scenesMade; }
-Scene::~Scene() { ++g_scenesReleased; }
+// What the cache hands out from here on is held by this scene, until it goes.
+Scene::Scene() {
+    ++g_scenesMade;
+    TextureCache::get().setNewestScene(this);
+}
+Scene::~Scene() {
+    ++g_scenesReleased;
+    TextureCache::get().sceneReleased(this);
+}
 int Scene::madeCount() { return g_scenesMade; }
 int Scene::releasedCount() { return g_scenesReleased; }
 

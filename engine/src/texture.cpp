@@ -1,8 +1,14 @@
 #include "engine/texture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -84,7 +90,124 @@ void shrink(std::vector<unsigned char>* px, int* w, int* h, int factor) {
     *w /= factor;
     *h /= factor;
 }
+
+std::atomic<int> g_loads{0};
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The header checked against the limits, then the pixels; thread-safe (the decoder keeps
+// no state, the bytes are the caller's).
+bool decodeBytes(const TextureCache::Decoder* decoder, const std::vector<unsigned char>& bytes, int* w, int* h,
+                 std::vector<unsigned char>* px, std::string* why) {
+    ImageType type;
+    int hw = 0, hh = 0;
+    if (!readImageHeader(bytes.data(), bytes.size(), &type, &hw, &hh)) {
+        *why = type == ImageType::Unknown ? "not a PNG or JPEG" : "cannot decode (no image size in its header)";
+        return false;
+    }
+    if (hw > TextureCache::kMaxSide || hh > TextureCache::kMaxSide || long(hw) * long(hh) > TextureCache::kMaxPixels) {
+        *why = "too large (its header claims " + std::to_string(hw) + " x " + std::to_string(hh) +
+               " pixels; an image may have " + std::to_string(TextureCache::kMaxSide) + " a side and " +
+               std::to_string(TextureCache::kMaxPixels >> 20) + " megapixels)";
+        return false;
+    }
+    if (!decoder || !*decoder) {
+        *why = "no image decoder installed";
+        return false;
+    }
+    ++g_loads;
+    if (!(*decoder)(bytes, w, h, px) || *w <= 0 || *h <= 0 || *w > TextureCache::kMaxSide ||
+        *h > TextureCache::kMaxSide || px->size() < size_t(*w) * size_t(*h) * 4) {
+        *why = "cannot decode";
+        return false;
+    }
+    return true;
+}
 }  // namespace
+
+namespace detail {
+// One image to decode off the frame thread. Made and handed over on the frame thread;
+// between those only the thread running it touches its results.
+struct DecodeJob {
+    enum State { Queued, Running, Done };
+    // Input, fixed once queued.
+    std::string path;                       // the asset read, unless bytes are given
+    std::shared_ptr<AssetSource> source;    // kept alive while the job may read it
+    std::vector<unsigned char> bytes;       // read already (the header told the size)
+    int width = 0, height = 0;              // pixels the texture expects, before `factor`
+    int factor = 1;
+    std::shared_ptr<const TextureCache::Decoder> decoder;
+    // Output.
+    bool ok = false;
+    std::vector<unsigned char> pixels;
+    std::string why;
+    // Guarded by the pool's mutex.
+    State state = Queued;
+    // Frame thread only: null once the texture went.
+    Texture* texture = nullptr;
+
+    void run() {
+        if (bytes.empty()) {
+            bytes.clear();
+            if (!assets::checkName(path, &why) || !source->read(path, &bytes, &why)) return;
+        }
+        int w = 0, h = 0;
+        ok = decodeBytes(decoder.get(), bytes, &w, &h, &pixels, &why);
+        std::vector<unsigned char>().swap(bytes);
+        if (ok && (w != width || h != height)) {
+            ok = false;
+            why = "it is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, not the " +
+                  std::to_string(width) + " x " + std::to_string(height) + " its manifest gives";
+        }
+        if (!ok) {
+            std::vector<unsigned char>().swap(pixels);
+            return;
+        }
+        shrink(&pixels, &w, &h, factor);
+    }
+};
+}  // namespace detail
+
+using detail::DecodeJob;
+
+// The queue, the finished jobs and the threads. Shared with the threads, which are never
+// joined: they wait on the queue for the whole process.
+struct TextureCache::Pool {
+    std::mutex m;
+    std::condition_variable work, finished;
+    std::deque<std::shared_ptr<DecodeJob>> queue;
+    std::vector<std::shared_ptr<DecodeJob>> done;  // finished by a worker, not handed over yet
+    int threads = 0;
+
+    static void serve(std::shared_ptr<Pool> pool) {
+        Pool& p = *pool;
+        std::unique_lock<std::mutex> lock(p.m);
+        for (;;) {
+            p.work.wait(lock, [&] { return !p.queue.empty(); });
+            std::shared_ptr<DecodeJob> job = std::move(p.queue.front());
+            p.queue.pop_front();
+            job->state = DecodeJob::Running;
+            lock.unlock();
+            job->run();
+            lock.lock();
+            job->state = DecodeJob::Done;
+            p.done.push_back(std::move(job));
+            p.finished.notify_all();
+        }
+    }
+
+    // The first queued job, taken for the calling thread to run; null when none.
+    std::shared_ptr<DecodeJob> take() {
+        std::lock_guard<std::mutex> lock(m);
+        if (queue.empty()) return nullptr;
+        std::shared_ptr<DecodeJob> job = std::move(queue.front());
+        queue.pop_front();
+        job->state = DecodeJob::Running;
+        return job;
+    }
+};
 
 Texture* TextureBackend::make(const std::string& file, int w, int h, bool placeholder, float scale) {
     Texture* t = new Texture();
@@ -111,12 +234,13 @@ Texture* TextureBackend::createFromAsset(const std::string& file, int w, int h, 
                                          float scale) {
     Texture* t = make(file, w, h, false, scale);
     t->pixels_ = std::move(rgba);
-    t->pixels_.resize(size_t(t->width_) * size_t(t->height_) * 4);
+    if (!t->pixels_.empty()) t->pixels_.resize(size_t(t->width_) * size_t(t->height_) * 4);  // none: decoded later
     t->fromAsset_ = true;
     return t;
 }
 
 const std::vector<unsigned char>& TextureBackend::pixels(Texture& t) {
+    if (t.job_) TextureCache::get().finish(t);
     if (!t.pixels_.empty() || t.width_ <= 0 || t.height_ <= 0) return t.pixels_;
     if (!TextureCache::get().decodeAgain(t, &t.pixels_)) {
         t.pixels_ = checkerPixels(t.width_, t.height_);  // at its size: its sprites keep their geometry
@@ -130,6 +254,7 @@ void TextureBackend::dropPixels(Texture& t) {
 }
 
 Texture::~Texture() {
+    if (job_) job_->texture = nullptr;  // its pixels, when they come, go nowhere
     auto& live = liveTextures();
     auto it = std::find(live.begin(), live.end(), this);
     if (it != live.end()) live.erase(it);
@@ -143,55 +268,123 @@ TextureCache& TextureCache::get() {
     return *c;
 }
 
+TextureCache::TextureCache() : pool_(std::make_shared<Pool>()) {}
+
+int TextureCache::loadCount() const { return g_loads.load(); }
+
 namespace {
 constexpr float kMaxContentScale = 8;  // more pixels per point than any screen shows
 
-// Image name -> pixels per point, from the "scale" of each image entry of the manifest.
-std::map<std::string, float> readContentScales() {
-    std::map<std::string, float> scales;
-    const std::string path = "manifest.json";
-    std::vector<unsigned char> bytes;
-    std::string why;
-    if (!assets::exists(path) || !assets::read(path, &bytes, &why)) return scales;  // one pixel per point
-    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    const auto list = j.is_object() ? j.find("assets") : j.end();
-    if (j.is_discarded() || list == j.end() || !list->is_array()) {
-        logWarning("texture: '%s' is not an asset manifest; images are drawn at one pixel per point",
-                   assets::describe(path).c_str());
-        return scales;
-    }
-    for (const auto& a : *list) {
-        if (!a.is_object()) continue;
-        auto name = a.find("name"), scale = a.find("scale");
-        if (name == a.end() || scale == a.end() || !name->is_string() || !scale->is_number()) continue;
-        const float s = scale->get<float>();
-        if (!(s >= 1 && s <= kMaxContentScale)) {
-            logWarning("texture: '%s' gives '%s' a scale of %g; drawing it at one pixel per point",
-                       assets::describe(path).c_str(), name->get<std::string>().c_str(), double(s));
-            continue;
+template <class Image>
+void readImage(const nlohmann::json& a, const std::string& manifest, std::map<std::string, Image>* images);
+}  // namespace
+
+// Each image entry's pixels per point, size in points and variants, from the manifest.
+const TextureCache::Image* TextureCache::imageInfo(const std::string& file) {
+    if (imagesGeneration_ != assets::generation()) {
+        imagesGeneration_ = assets::generation();
+        images_.clear();
+        const std::string path = "manifest.json";
+        std::vector<unsigned char> bytes;
+        std::string why;
+        if (assets::exists(path) && assets::read(path, &bytes, &why)) {
+            nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            const auto list = j.is_object() ? j.find("assets") : j.end();
+            if (j.is_discarded() || list == j.end() || !list->is_array()) {
+                logWarning("texture: '%s' is not an asset manifest; images are drawn at one pixel per point",
+                           assets::describe(path).c_str());
+            } else {
+                for (const auto& a : *list) readImage(a, assets::describe(path), &images_);
+            }
         }
-        scales[name->get<std::string>()] = s;
     }
-    return scales;
+    auto it = images_.find(file);
+    return it == images_.end() ? nullptr : &it->second;
+}
+
+namespace {
+bool validScale(const nlohmann::json& v, float* out) {
+    if (!v.is_number()) return false;
+    const float s = v.get<float>();
+    if (!(s >= 1 && s <= kMaxContentScale)) return false;
+    *out = s;
+    return true;
+}
+
+// A size in points that gives whole pixels at `scale`, or 0.
+int points(const nlohmann::json& a, const char* key, float scale) {
+    auto v = a.find(key);
+    if (v == a.end() || !v->is_number()) return 0;
+    const double p = v->get<double>();
+    if (!(p > 0 && p <= TextureCache::kMaxSide)) return 0;
+    const double px = p * double(scale);
+    return std::floor(p) == p && std::floor(px) == px ? int(p) : 0;
+}
+
+template <class Image>
+void readImage(const nlohmann::json& a, const std::string& manifest, std::map<std::string, Image>* images) {
+    if (!a.is_object()) return;
+    auto name = a.find("name"), scale = a.find("scale");
+    if (name == a.end() || scale == a.end() || !name->is_string() || !scale->is_number()) return;
+    Image im;
+    if (!validScale(*scale, &im.scale)) {
+        logWarning("texture: '%s' gives '%s' a scale of %s; drawing it at one pixel per point", manifest.c_str(),
+                   name->get<std::string>().c_str(), scale->dump().c_str());
+        return;
+    }
+    im.width = points(a, "width", im.scale);
+    im.height = points(a, "height", im.scale);
+    if (auto v = a.find("variants"); v != a.end() && v->is_array() && im.width && im.height) {
+        for (const auto& e : *v) {
+            float s = 0;
+            auto f = e.is_object() ? e.find("file") : e.end();
+            auto sc = e.is_object() ? e.find("scale") : e.end();
+            std::string why;
+            // A variant has fewer pixels per point, whole pixels, and a name inside the source.
+            if (f == e.end() || sc == e.end() || !f->is_string() || !validScale(*sc, &s) || !(s < im.scale) ||
+                !points(a, "width", s) || !points(a, "height", s) || !assets::checkName(f->get<std::string>(), &why))
+                continue;
+            im.variants.emplace_back(s, f->get<std::string>());
+        }
+        std::sort(im.variants.begin(), im.variants.end());
+    }
+    (*images)[name->get<std::string>()] = std::move(im);
 }
 }  // namespace
 
+
 float TextureCache::contentScaleOf(const std::string& file) {
-    if (scalesGeneration_ != assets::generation()) {
-        scales_ = readContentScales();
-        scalesGeneration_ = assets::generation();
-    }
-    auto it = scales_.find(file);
-    return it == scales_.end() ? 1.f : it->second;
+    const Image* im = imageInfo(file);
+    return im ? im->scale : 1.f;
+}
+
+namespace {
+// Pixels per point the output shows (the finer axis where x and y differ); 0 with nothing drawn.
+float outputDensity() {
+    const Director& d = Director::get();
+    const Size frame = d.getFrameSize(), design = d.getWinSize();
+    if (!d.getRenderer() || design.width <= 0 || design.height <= 0) return 0;
+    const float shown = std::max(frame.width / design.width, frame.height / design.height);
+    return shown > 0 ? shown : 0;
+}
+}  // namespace
+
+std::string TextureCache::variantFor(const std::string& file, float* scale) {
+    const Image* im = imageInfo(file);
+    if (scale) *scale = im ? im->scale : 1.f;
+    const float shown = outputDensity();
+    if (!im || !(shown > 0)) return file;
+    for (const auto& [s, f] : im->variants)  // fewest pixels first
+        if (s >= shown * (1 - 1e-4f)) {
+            if (scale) *scale = s;
+            return f;
+        }
+    return file;
 }
 
 int TextureCache::downsampleFactor(int w, int h, float scale) {
-    const Director& d = Director::get();
-    const Size frame = d.getFrameSize(), design = d.getWinSize();
-    if (!d.getRenderer() || w <= 0 || h <= 0 || !(scale > 1) || design.width <= 0 || design.height <= 0) return 1;
-    // The stretch may differ in x and y: the finer axis decides.
-    const float shown = std::max(frame.width / design.width, frame.height / design.height);  // px per point
-    if (!(shown > 0)) return 1;
+    const float shown = outputDensity();  // px per point
+    if (w <= 0 || h <= 0 || !(scale > 1) || !(shown > 0)) return 1;
     for (int f = int(std::floor(scale / shown + 1e-4f)); f > 1; --f) {
         // Only where every size in points comes out exactly as at full resolution.
         const float s = scale / float(f);
@@ -208,64 +401,199 @@ Texture* TextureCache::addImage(const std::string& file) {
         return it->second.texture.get();
     }
 
+    float scale = 1;
+    const std::string path = variantFor(file, &scale);
+    const Image* listed = imageInfo(file);
+    const bool later = mode_ != DecodeMode::Now;
     int w = 0, h = 0;
     std::vector<unsigned char> bytes, px;
     bool ok = false;
     std::string why;
-    if (assets::read(file, &bytes, &why)) ok = decode(bytes, &w, &h, &px, &why);  // else why says what is wrong
+    if (later && listed && listed->width && assets::exists(path)) {
+        // The manifest gives the size: the file is read off the frame thread too.
+        w = int(float(listed->width) * scale);
+        h = int(float(listed->height) * scale);
+        ok = true;
+    } else if (assets::read(path, &bytes, &why)) {
+        ImageType type;
+        if (later) {
+            ok = readImageHeader(bytes.data(), bytes.size(), &type, &w, &h) && w <= kMaxSide && h <= kMaxSide &&
+                 long(w) * long(h) <= kMaxPixels;
+            if (!ok) decodeBytes(nullptr, bytes, &w, &h, &px, &why);  // says why, decodes nothing
+        } else {
+            ok = decodeBytes(decoder_.get(), bytes, &w, &h, &px, &why);
+            if (ok) ++frameThreadDecodes_;
+        }
+    }  // else why says what is wrong
 
     Texture* t;
     if (ok) {
-        const float scale = contentScaleOf(file);
         const int factor = downsampleFactor(w, h, scale);
-        shrink(&px, &w, &h, factor);
-        t = TextureBackend::createFromAsset(file, w, h, std::move(px), scale / float(factor));
+        if (later) {
+            auto job = std::make_shared<DecodeJob>();
+            job->path = path;
+            job->source = assets::sharedSource();
+            job->bytes = std::move(bytes);
+            job->width = w;
+            job->height = h;
+            job->factor = factor;
+            job->decoder = decoder_;
+            t = TextureBackend::createFromAsset(file, w / factor, h / factor, {}, scale / float(factor));
+            job->texture = t;
+            t->job_ = job;
+            std::lock_guard<std::mutex> lock(pool_->m);
+            pool_->queue.push_back(std::move(job));
+            if (mode_ == DecodeMode::Workers) {
+                const int want = workers_ > 0 ? workers_
+                                              : std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+                if (pool_->threads < want) {
+                    ++pool_->threads;
+                    std::thread(&Pool::serve, pool_).detach();
+                }
+                pool_->work.notify_one();
+            }
+        } else {
+            shrink(&px, &w, &h, factor);
+            t = TextureBackend::createFromAsset(file, w, h, std::move(px), scale / float(factor));
+        }
+        t->path_ = path;
         TextureBackend::setFactor(*t, factor);
     } else {
         if (reportedFiles().insert(file).second)
             logWarning("texture: %s '%s' (%s); showing a checker instead", why.c_str(), file.c_str(),
-                assets::describe(file).c_str());
+                assets::describe(path).c_str());
         std::vector<unsigned char> checker = checkerPixels();
         t = TextureBackend::createFromRGBA(file, kCheckerSize, kCheckerSize, checker.data(), true);
     }
-    upload(t);
+    if (!t->job_) upload(t);
     entries_[file] = Entry{RefPtr<Texture>(t), ++requests_};
+    if (newestScene_) sceneHolds_[newestScene_].emplace_back(t);
     return t;
 }
 
-bool TextureCache::decode(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* px,
-                          std::string* why) {
-    ImageType type;
-    int hw = 0, hh = 0;
-    if (!readImageHeader(bytes.data(), bytes.size(), &type, &hw, &hh)) {
-        *why = type == ImageType::Unknown ? "not a PNG or JPEG" : "cannot decode (no image size in its header)";
-        return false;
+void TextureCache::finish(Texture& t) {
+    std::shared_ptr<DecodeJob> job = t.job_;
+    if (!job) return;
+    {
+        std::unique_lock<std::mutex> lock(pool_->m);
+        if (job->state == DecodeJob::Queued) {
+            auto& q = pool_->queue;
+            q.erase(std::find(q.begin(), q.end(), job));
+            job->state = DecodeJob::Running;
+            lock.unlock();
+            job->run();
+            lock.lock();
+            job->state = DecodeJob::Done;
+            ++frameThreadDecodes_;
+        } else if (job->state == DecodeJob::Running) {
+            pool_->finished.wait(lock, [&] { return job->state == DecodeJob::Done; });
+            ++frameThreadDecodes_;  // a wait for one is as long a frame
+        }
+        auto& d = pool_->done;
+        d.erase(std::remove(d.begin(), d.end(), job), d.end());
     }
-    if (hw > kMaxSide || hh > kMaxSide || long(hw) * long(hh) > kMaxPixels) {
-        *why = "too large (its header claims " + std::to_string(hw) + " x " + std::to_string(hh) +
-               " pixels; an image may have " + std::to_string(kMaxSide) + " a side and " +
-               std::to_string(kMaxPixels >> 20) + " megapixels)";
-        return false;
+    handOver(t, *job);
+}
+
+void TextureCache::handOver(Texture& t, DecodeJob& job) {
+    t.job_.reset();
+    job.texture = nullptr;
+    if (job.ok) {
+        t.pixels_ = std::move(job.pixels);
+        return;
     }
-    if (!decoder_) {
-        *why = "no image decoder installed";
-        return false;
+    if (reportedFiles().insert(t.file()).second)
+        logWarning("texture: %s '%s' (%s); showing a checker instead", job.why.c_str(), t.file().c_str(),
+                   assets::describe(t.path_).c_str());
+    t.pixels_ = checkerPixels(t.width_, t.height_);  // at its size: its sprites keep their geometry
+    t.placeholder_ = true;
+    t.fromAsset_ = false;
+}
+
+void TextureCache::pump(double uploadBudget) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<DecodeJob>> done;
+    {
+        std::lock_guard<std::mutex> lock(pool_->m);
+        done.swap(pool_->done);
     }
-    ++loads_;
-    if (!decoder_(bytes, w, h, px) || *w <= 0 || *h <= 0 || *w > kMaxSide || *h > kMaxSide ||
-        px->size() < size_t(*w) * size_t(*h) * 4) {
-        *why = "cannot decode";
-        return false;
+    if (mode_ == DecodeMode::Slices) {
+        // Whole images, at least one a pump so the queue always moves; one started before
+        // the budget runs out may end after it.
+        for (int n = 0; n == 0 || secondsSince(t0) < sliceBudget_; ++n) {
+            std::shared_ptr<DecodeJob> job = pool_->take();
+            if (!job) break;
+            job->run();
+            std::lock_guard<std::mutex> lock(pool_->m);
+            job->state = DecodeJob::Done;
+            done.push_back(std::move(job));
+        }
     }
-    return true;
+    for (const std::shared_ptr<DecodeJob>& job : done) {
+        if (Texture* t = job->texture) {
+            handOver(*t, *job);
+            toUpload_.emplace_back(t);
+        }
+    }
+    Renderer* r = Director::get().getRenderer();
+    const auto u0 = std::chrono::steady_clock::now();
+    size_t n = 0;
+    for (; n < toUpload_.size() && (!r || secondsSince(u0) < uploadBudget); ++n) {
+        Texture* t = toUpload_[n].get();
+        if (r && !t->job_ && !TextureBackend::handle(*t) && t->referenceCount() > 1) r->uploadTexture(t);
+    }
+    toUpload_.erase(toUpload_.begin(), toUpload_.begin() + long(n));
+}
+
+void TextureCache::finishAll() {
+    std::vector<Texture*> live = liveTextures();
+    for (Texture* t : live)
+        if (t->job_) finish(*t);
+    pump(0);
+}
+
+int TextureCache::pendingCount() const {
+    int n = 0;
+    for (const Texture* t : liveTextures()) n += bool(t->job_);
+    return n;
+}
+
+void TextureCache::setDecodeMode(DecodeMode mode, int workers, double sliceBudget) {
+    mode_ = mode;
+    workers_ = workers;
+    sliceBudget_ = sliceBudget > 0 ? sliceBudget : 0.004;
+    if (mode == DecodeMode::Workers) {
+        std::lock_guard<std::mutex> lock(pool_->m);
+        const int want = workers_ > 0 ? workers_ : std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+        for (size_t i = 0; i < pool_->queue.size() && pool_->threads < want; ++i) {
+            ++pool_->threads;
+            std::thread(&Pool::serve, pool_).detach();
+        }
+        pool_->work.notify_all();
+    } else if (mode == DecodeMode::Now) {
+        finishAll();
+    }
+}
+
+void TextureCache::setNewestScene(const Scene* scene) { newestScene_ = scene; }
+
+void TextureCache::sceneReleased(const Scene* scene) {
+    if (newestScene_ == scene) {
+        // A scene made and dropped while another runs hands the holding back to it.
+        const Scene* running = Director::get().getRunningScene();
+        newestScene_ = running != scene ? running : nullptr;
+    }
+    sceneHolds_.erase(scene);
 }
 
 bool TextureCache::decodeAgain(const Texture& t, std::vector<unsigned char>* px) {
     int w = 0, h = 0;
     std::vector<unsigned char> bytes;
     std::string why;
-    if (assets::read(t.file(), &bytes, &why) && decode(bytes, &w, &h, px, &why) &&
+    const std::string& path = t.path_.empty() ? t.file() : t.path_;
+    if (assets::read(path, &bytes, &why) && decodeBytes(decoder_.get(), bytes, &w, &h, px, &why) &&
         w == t.pixelWidth() * t.factor_ && h == t.pixelHeight() * t.factor_) {
+        ++frameThreadDecodes_;
         shrink(px, &w, &h, t.factor_);
         return true;
     }
@@ -282,12 +610,15 @@ TextureRefs TextureCache::preload(const std::vector<std::string>& files) {
     return held;
 }
 
-void TextureCache::purge() { entries_.clear(); }
+void TextureCache::purge() {
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->second.texture->holds_ > 0 ? std::next(it) : entries_.erase(it);
+}
 
 void TextureCache::releaseUnused() {
     std::vector<std::map<std::string, Entry>::iterator> unused;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->second.texture->referenceCount() == 1) unused.push_back(it);
+        if (it->second.texture->referenceCount() == 1 && it->second.texture->holds_ == 0) unused.push_back(it);
     std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.asked > b->second.asked; });
     size_t kept = 0;
     for (auto it : unused) {
@@ -314,14 +645,27 @@ void TextureCache::reloadAll() {
 void TextureCache::fitToOutput() {
     std::vector<Texture*> live = liveTextures();
     for (Texture* t : live) {
-        if (!t->fromAsset_ || t->factor_ <= 1) continue;
+        if (!t->fromAsset_) continue;
+        // What a request would decode now: a variant with more pixels, or fewer averaged away.
+        float scale = 1;
+        std::string path = variantFor(t->file_, &scale);
         const int f = t->factor_;
-        const int want = downsampleFactor(t->width_ * f, t->height_ * f, t->scale_ * float(f));
-        if (want >= f) continue;  // a smaller output keeps what it has
+        int w = t->width_ * f, h = t->height_ * f;  // of the file decoded now
+        if (path != (t->path_.empty() ? t->file_ : t->path_)) {
+            const float points = float(t->width_) / t->scale_;
+            w = int(std::lround(points * scale));
+            h = int(std::lround(float(t->height_) / t->scale_ * scale));
+        } else {
+            scale = t->scale_ * float(f);
+        }
+        const int want = downsampleFactor(w, h, scale);
+        if (!(scale / float(want) > t->scale_ * 1.0001f)) continue;  // a smaller output keeps what it has
+        if (t->job_) finish(*t);
         // The same image, more of its pixels; its size in points stays.
-        t->width_ = t->width_ * f / want;
-        t->height_ = t->height_ * f / want;
-        t->scale_ = t->scale_ * float(f) / float(want);
+        t->path_ = path;
+        t->width_ = w / want;
+        t->height_ = h / want;
+        t->scale_ = scale / float(want);
         t->factor_ = want;
         std::vector<unsigned char>().swap(t->pixels_);  // decoded again at the new factor
         if (Renderer* r = Director::get().getRenderer()) {

@@ -267,14 +267,19 @@ TEST_F(Tools, ThermometerPurgesTheCacheWhileAimedAndReadsForFiveSeconds) {
     level_2* l = startPhase2();
     ASSERT_NE(l, nullptr);
     runFor(1.0f);
-    ASSERT_TRUE(TextureCache::get().contains("phase_2_Thermometert.png"));
+    // The purge lets go of what no screen holds; the scene keeps every image it showed.
+    leaveUnheldImage("phase_1_Tray.png");
+    const int decodes = TextureCache::get().loadCount();
     down(onTray(l->thermometer));
-    EXPECT_FALSE(TextureCache::get().contains("phase_2_Thermometert.png")) << "purged with the voice line";
+    EXPECT_FALSE(TextureCache::get().contains("phase_1_Tray.png")) << "purged with the voice line";
+    EXPECT_TRUE(TextureCache::get().contains("phase_2_Thermometert.png")) << "the scene's own image stays";
     EXPECT_EQ(countEffect("check the temprature.mp3"), 1);
     expectAt(l->thermometer_in_use, 375, 201, "shown at its rest place");
 
+    leaveUnheldImage("phase_1_Tray.png");
     to({420, 500});
-    EXPECT_FALSE(TextureCache::get().contains("phase_2_Indicator.png")) << "every drag step purges";
+    EXPECT_FALSE(TextureCache::get().contains("phase_1_Tray.png")) << "every drag step purges";
+    EXPECT_EQ(TextureCache::get().loadCount(), decodes + 1) << "nothing of the scene's decoded again";
     EXPECT_FLOAT_EQ(l->temp_indicator->getScale(), 1);
     EXPECT_EQ(tray(l), std::vector<int>({150, 150, 254, 150, 150}));
     to({kThermoX, kThermoY});

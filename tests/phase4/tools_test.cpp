@@ -301,10 +301,11 @@ TEST_F(Tools4, ThermometerLocksOnTheForeheadAndReadsOnTime) {
     level_4* l = startPhase4();
     ASSERT_NE(l, nullptr);
     runFor(0.6f);
-    ASSERT_TRUE(TextureCache::get().contains("phase_4_Bed.png"));
-
+    // The purge lets go of what no screen holds; the scene keeps every image it showed.
+    leaveUnheldImage("phase_1_Tray.png");
     carry(l->thermo_tray, Vec2(450, 400));
-    EXPECT_FALSE(TextureCache::get().contains("phase_4_Bed.png")) << "every move while held purges the cache";
+    EXPECT_FALSE(TextureCache::get().contains("phase_1_Tray.png")) << "every move while held purges the cache";
+    EXPECT_TRUE(TextureCache::get().contains("phase_4_Bed.png")) << "the scene's own image stays";
     EXPECT_FLOAT_EQ(l->thermo_indicator->getScale(), 1);
     EXPECT_FLOAT_EQ(l->thermo_use->getScale(), 0.8f);
     for (Sprite* s : {l->dropper_tray, l->tissue_tray, l->powder_tray, l->bandaid_tray, l->popup_button})

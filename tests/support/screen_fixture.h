@@ -56,6 +56,13 @@ protected:
         step();
     }
     void step() { eng::Director::get().mainLoop(kFrame); }
+    // An image in the cache that no scene holds, as a screen left earlier leaves its own:
+    // what the game's purges let go.
+    static void leaveUnheldImage(const std::string& file) {
+        eng::Scene* gone = eng::Scene::create();  // what the cache hands out now is its
+        eng::TextureCache::get().addImage(file);
+        eng::TextureCache::get().sceneReleased(gone);
+    }
     void runFor(float seconds) {
         const int frames = int(std::ceil(seconds / kFrame - 1e-3f));
         for (int i = 0; i < frames; ++i) step();

@@ -16,7 +16,8 @@ class AssetSource {
 public:
     virtual ~AssetSource() = default;
     // The whole file; false with *why ("no such file", ...) when it cannot be had.
-    // Names reaching a source have passed assets::checkName.
+    // Names reaching a source have passed assets::checkName. Called on the texture
+    // cache's decoding threads too, while the frame thread reads other files.
     virtual bool read(const std::string& name, std::vector<unsigned char>* bytes, std::string* why) = 0;
     // Whether a file of that name is there to be read.
     virtual bool exists(const std::string& name) = 0;
@@ -49,6 +50,8 @@ bool checkName(const std::string& name, std::string* why);
 // The source every read goes to (initially the folder "."). Null restores that default.
 void setSource(std::unique_ptr<AssetSource> source);
 AssetSource& source();
+// The same, kept alive for a reader on another thread after a new source is set.
+std::shared_ptr<AssetSource> sharedSource();
 // Counts the sources set so far: what is cached from one source knows when it is replaced.
 unsigned generation();
 // Shorthand for setSource(FolderAssets(folder)).

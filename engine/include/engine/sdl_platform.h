@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/texture.h"
 
 namespace eng {
 class Renderer;
@@ -125,7 +126,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Decodes the bytes of a PNG or JPEG into RGBA8 (the texture cache's decoder).
+// Where the texture cache decodes (engine/texture.h): MIVOLUNE_DECODE=now|workers|slices,
+// workers when unset. The platform and installDecoderAndMixer set it.
+DecodeMode decodeModeFromEnvironment();
+// Decodes the bytes of a PNG or JPEG into RGBA8 (the texture cache's decoder); thread-safe.
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
 // Writes RGBA8 pixels as a PNG; false (and a log line) on failure, leaving no partial file.
 bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba);

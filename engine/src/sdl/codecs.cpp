@@ -12,6 +12,7 @@ void installDecoderAndMixer() {
     // The process's signals belong to whoever hosts us (a JVM checks its handlers).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     TextureCache::get().setDecoder(&decodeImage);
+    TextureCache::get().setDecodeMode(decodeModeFromEnvironment());
     Audio::get().setBackend(createMixerAudio());
 }
 

@@ -3,22 +3,26 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "engine/files.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
+#include "engine/texture.h"
 
 namespace eng::sdl {
 
 namespace {
+// Once, whichever thread decodes first (the texture cache decodes on a pool).
 void initImage() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    int want = IMG_INIT_PNG | IMG_INIT_JPG;
-    if ((IMG_Init(want) & want) != want) eng::logWarning("image: PNG/JPEG support incomplete: %s", IMG_GetError());
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int want = IMG_INIT_PNG | IMG_INIT_JPG;
+        if ((IMG_Init(want) & want) != want) eng::logWarning("image: PNG/JPEG support incomplete: %s", IMG_GetError());
+    });
 }
 
 // An SDL_RWops that appends what is written to a string: SDL_image reports no failed
@@ -74,6 +78,15 @@ bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::v
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
+}
+
+DecodeMode decodeModeFromEnvironment() {
+    const char* m = std::getenv("MIVOLUNE_DECODE");
+    if (!m || !*m || !std::strcmp(m, "workers")) return DecodeMode::Workers;
+    if (!std::strcmp(m, "now")) return DecodeMode::Now;
+    if (!std::strcmp(m, "slices")) return DecodeMode::Slices;
+    eng::logWarning("image: MIVOLUNE_DECODE='%s' is none of now, workers, slices; decoding on workers", m);
+    return DecodeMode::Workers;
 }
 
 bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba) {

@@ -538,6 +538,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     d.setFrameSize(Size(float(m.width), float(m.height)));
     d.setLetterboxed(!config.headless);
     TextureCache::get().setDecoder(&decodeImage);
+    TextureCache::get().setDecodeMode(decodeModeFromEnvironment());
     if (config.audio) {
         auto audio = std::make_unique<MixerAudio>();
         m.audioOpen = audio->isOpen();
