@@ -148,14 +148,14 @@ void BM_WholeGameFrames(benchmark::State& state) {
         host::Runner runner(*p, options, "whole_game");
         runner.setFrame([&] {
             const bench::Clock::time_point t0 = bench::Clock::now();
-            const int decoded = eng::TextureCache::get().loadCount();
+            const int decoded = eng::TextureCache::get().frameThreadDecodes();
             const int scenes = scenesMadeOrReleased();
             const size_t logged = eng::logLines().size();
             const bool open = p->step();
             const double seconds = bench::secondsSince(t0);
             eng::Scene* now = eng::Director::get().getRunningScene();
             const std::vector<std::string>& log = eng::logLines();
-            frames.push_back({seconds, phase, eng::TextureCache::get().loadCount() - decoded,
+            frames.push_back({seconds, phase, eng::TextureCache::get().frameThreadDecodes() - decoded,
                               scenesMadeOrReleased() != scenes, now != running, host::sceneName(),
                               std::vector<std::string>(log.begin() + long(std::min(logged, log.size())), log.end())});
             running = now;
