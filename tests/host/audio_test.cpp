@@ -204,34 +204,59 @@ TEST_F(MixerTest, EngineAudioPlaysThroughTheMixer) {
     audio.reset();
 }
 
-// A scene's sounds decoded as it is made: the mixer holds them before any plays, the
-// trace and the log say nothing of it, and what cannot be decoded is reported only when
-// it is played, as before.
+// A scene's sounds decoded as it is made, at once or on the mixer's own thread: the mixer
+// holds them before any plays, the trace and the log say nothing of it, and what cannot be
+// decoded is reported only when it is played, as before.
 TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::FILE* junk = std::fopen((dir_ / "junk.wav").c_str(), "wb");
     ASSERT_NE(junk, nullptr);
     std::fputs("not a sound", junk);
     std::fclose(junk);
+    for (eng::DecodeMode mode : {eng::DecodeMode::Now, eng::DecodeMode::Workers}) {
+        eng::TextureCache::get().setDecodeMode(mode);
+        eng::sdl::MixerAudio* mixer = engineOnMixer();
+        ASSERT_NE(mixer, nullptr);
+        eng::Audio& audio = eng::Audio::get();
+        LogCapture log;
+        audio.preloadEffects({"tone.wav", "long.wav", "junk.wav", "gone.wav", "tone.wav"});
+        if (mode == eng::DecodeMode::Workers) {
+            EXPECT_EQ(mixer->cachedChunks(), 0) << "nothing decoded on the frame thread";
+            mixer->waitForDecodes();
+        }
+        EXPECT_EQ(mixer->cachedChunks(), 2) << "each good file decoded once, mode " << int(mode);
+        EXPECT_TRUE(audio.trace().empty());
+        EXPECT_TRUE(log.lines.empty());
+
+        EXPECT_GT(audio.playEffect("tone.wav"), 0);
+        EXPECT_EQ(mixer->cachedChunks(), 2) << "played from the decoded chunk";
+        EXPECT_LT(audio.playEffect("junk.wav"), 0);
+        EXPECT_LT(audio.playEffect("gone.wav"), 0);
+        EXPECT_EQ(log.count("junk.wav"), 1);
+        EXPECT_EQ(log.count("gone.wav"), 1);
+        EXPECT_EQ(audio.trace().size(), 3u);
+        audio.stopAllEffects();
+        audio.setBackend(nullptr);
+        audio.reset();
+    }
+    eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Now);
+}
+
+// An effect played while its decode is still under way waits for it and plays.
+TEST_F(MixerTest, AnEffectPlayedBeforeItsDecodeEndsWaitsForIt) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Workers);
     eng::sdl::MixerAudio* mixer = engineOnMixer();
     ASSERT_NE(mixer, nullptr);
     eng::Audio& audio = eng::Audio::get();
-    LogCapture log;
-    audio.preloadEffects({"tone.wav", "long.wav", "junk.wav", "gone.wav", "tone.wav"});
-    EXPECT_EQ(mixer->cachedChunks(), 2) << "each good file decoded once";
-    EXPECT_TRUE(audio.trace().empty());
-    EXPECT_TRUE(log.lines.empty());
-
-    EXPECT_GT(audio.playEffect("tone.wav"), 0);
-    EXPECT_EQ(mixer->cachedChunks(), 2) << "played from the decoded chunk";
-    EXPECT_LT(audio.playEffect("junk.wav"), 0);
-    EXPECT_LT(audio.playEffect("gone.wav"), 0);
-    EXPECT_EQ(log.count("junk.wav"), 1);
-    EXPECT_EQ(log.count("gone.wav"), 1);
-    EXPECT_EQ(audio.trace().size(), 3u);
+    audio.preloadEffects({"long.wav", "tone.wav"});
+    const int id = audio.playEffect("tone.wav");
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(mixer->isEffectPlaying(id));
     audio.stopAllEffects();
     audio.setBackend(nullptr);
     audio.reset();
+    eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Now);
 }
 
 }  // namespace

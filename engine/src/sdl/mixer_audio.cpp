@@ -12,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/platform.h"
 #include "engine/sdl_platform.h"
+#include "engine/texture.h"
 
 namespace eng::sdl {
 
@@ -48,6 +49,21 @@ int toMixVolume(float v) {
     if (!(v >= 0)) v = 0;  // NaN too
     return int(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
+
+// The effect decoded from its file's bytes at the device's format; thread-safe (SDL keeps
+// its error text per thread). The mixer leaks the stream of a file it cannot decode when
+// told to close it; we close it ourselves. The chunk holds its own decoded copy.
+Mix_Chunk* decodeChunk(AssetSource& source, const std::string& file, std::string* why) {
+    std::vector<unsigned char> bytes;
+    if (!assets::checkName(file, why) || !source.read(file, &bytes, why)) return nullptr;
+    Mix_Chunk* c = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
+        c = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!c) *why = Mix_GetError();
+    return c;
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
@@ -73,6 +89,17 @@ MixerAudio::MixerAudio() {
 }
 
 MixerAudio::~MixerAudio() {
+    if (decoder_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex_);
+            stopDecoding_ = true;
+        }
+        decodeWork_.notify_all();
+        decoder_.join();
+    }
+    for (auto& [file, d] : decoding_)
+        if (d->chunk) Mix_FreeChunk(d->chunk);
+    decoding_.clear();
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -102,29 +129,78 @@ void MixerAudio::logOnce(const std::string& file, const std::string& what) {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file, bool report) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    std::vector<unsigned char> bytes;
+    if (auto d = decoding_.find(file); d != decoding_.end()) return takeDecode(d, report);
     std::string why;
-    if (!assets::read(file, &bytes, &why)) {
-        if (report) logOnce(file, why);
-        return nullptr;
-    }
-    // The mixer leaks the stream of a file it cannot decode when told to close it; we
-    // close it ourselves. The chunk holds its own decoded copy.
-    Mix_Chunk* c = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
-        c = Mix_LoadWAV_RW(rw, 0);
-        SDL_RWclose(rw);
-    }
+    Mix_Chunk* c = decodeChunk(assets::source(), file, &why);
     if (!c) {
-        if (report) logOnce(file, Mix_GetError());
+        if (report) logOnce(file, why);
         return nullptr;
     }
     chunks_[file] = c;
     return c;
 }
 
+Mix_Chunk* MixerAudio::takeDecode(std::map<std::string, std::shared_ptr<Decode>>::iterator it, bool report) {
+    std::shared_ptr<Decode> d = it->second;
+    {
+        std::unique_lock<std::mutex> lock(decodeMutex_);
+        decodeDone_.wait(lock, [&] { return d->done; });
+    }
+    decoding_.erase(it);
+    if (!d->chunk) {
+        if (report) logOnce(d->file, d->why);
+        return nullptr;
+    }
+    chunks_[d->file] = d->chunk;
+    return d->chunk;
+}
+
+void MixerAudio::serveDecodes() {
+    std::unique_lock<std::mutex> lock(decodeMutex_);
+    for (;;) {
+        decodeWork_.wait(lock, [&] { return stopDecoding_ || !decodeQueue_.empty(); });
+        if (stopDecoding_) return;
+        std::shared_ptr<Decode> d = std::move(decodeQueue_.front());
+        decodeQueue_.pop_front();
+        lock.unlock();
+        std::string why;
+        Mix_Chunk* c = decodeChunk(*d->source, d->file, &why);
+        lock.lock();
+        d->chunk = c;
+        d->why = why;
+        d->done = true;
+        decodeDone_.notify_all();
+    }
+}
+
 void MixerAudio::preloadEffect(const std::string& file) {
-    if (open_) chunkFor(file, false);
+    if (!open_ || chunks_.count(file) || decoding_.count(file)) return;
+    // Off the frame thread where images are decoded off it too (not in a build without threads).
+    if (TextureCache::get().decodeMode() != DecodeMode::Workers) {
+        chunkFor(file, false);
+        return;
+    }
+    auto d = std::make_shared<Decode>();
+    d->file = file;
+    d->source = assets::sharedSource();
+    decoding_[file] = d;
+    {
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        decodeQueue_.push_back(std::move(d));
+    }
+    if (!decoder_.joinable()) decoder_ = std::thread(&MixerAudio::serveDecodes, this);
+    decodeWork_.notify_one();
+}
+
+int MixerAudio::pendingDecodes() {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    int n = 0;
+    for (const auto& [file, d] : decoding_) n += !d->done;
+    return n;
+}
+
+void MixerAudio::waitForDecodes() {
+    while (!decoding_.empty()) takeDecode(decoding_.begin(), false);
 }
 
 int MixerAudio::pickChannel() {

@@ -3,18 +3,26 @@
 // Channel choice: a channel that is not playing (never used, finished or stopped) first;
 // else the oldest paused effect's; else more channels (up to kMaxChannels); else the
 // oldest effect's. So paused effects never keep a new one from playing.
-// Files are asset names, read through the asset source.
+// Files are asset names, read through the asset source. Effects asked for ahead
+// (preloadEffect) are read and decoded on a thread of the mixer's own where the texture
+// cache decodes on workers too; an effect played before its decode is done waits for it.
 // Effect ids count up from 1 whatever the channel, so they do not depend on how fast the
 // sound device drains (headless runs stay deterministic).
 #pragma once
 #include <SDL_mixer.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/audio.h"
 
 namespace eng::sdl {
@@ -45,6 +53,9 @@ public:
     int channelOf(int id) const;  // -1 when the effect is no longer on a channel
     bool isEffectPlaying(int id) const;  // on a channel, playing and not paused
     int cachedChunks() const { return int(chunks_.size()); }
+    // Effects asked for ahead and not decoded yet (tests); waitForDecodes() finishes them.
+    int pendingDecodes();
+    void waitForDecodes();
 
 private:
     struct Channel {
@@ -53,6 +64,17 @@ private:
         bool paused = false;    // by pauseAllEffects, until resumed or replaced
     };
     Mix_Chunk* chunkFor(const std::string& file, bool report = true);  // report: log a failure once
+    // One effect decoded off the frame thread.
+    struct Decode {
+        std::string file;
+        std::shared_ptr<AssetSource> source;  // the one it was asked for from
+        Mix_Chunk* chunk = nullptr;  // null on failure, with `why`
+        std::string why;
+        bool done = false;
+    };
+    void serveDecodes();
+    // Hands a finished decode over to chunks_ (waiting for it first); false when it failed.
+    Mix_Chunk* takeDecode(std::map<std::string, std::shared_ptr<Decode>>::iterator it, bool report);
     int pickChannel();
     void freeMusic();
     void logOnce(const std::string& file, const std::string& what);
@@ -68,6 +90,13 @@ private:
     Mix_Music* music_ = nullptr;
     SDL_RWops* musicRw_ = nullptr;
     std::vector<unsigned char> musicBytes_;  // what music_ decodes from
+
+    std::mutex decodeMutex_;
+    std::condition_variable decodeWork_, decodeDone_;
+    std::deque<std::shared_ptr<Decode>> decodeQueue_;
+    std::map<std::string, std::shared_ptr<Decode>> decoding_;  // frame thread only
+    std::thread decoder_;
+    bool stopDecoding_ = false;
 };
 
 }  // namespace eng::sdl
