@@ -568,6 +568,7 @@ Platform* Platform::current() { return g_current; }
 
 Platform::~Platform() {
     Impl& m = *impl_;
+    TextureCache::get().finishAll();  // no decode still running on a worker as SDL goes
     if (g_current == this) {
         g_current = nullptr;
         Director& d = Director::get();
