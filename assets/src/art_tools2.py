@@ -205,6 +205,13 @@ def thermometer(cv, body=PINK):
     ir_thermometer(c, cv.w / 2 + 6, cv.h / 2 - 14, 1.0, body)
 
 
+def thermometer_thumb(cv):
+    """The progress panel's thermometer, on a card like the other tools' pictures there."""
+    c = cv.ctx
+    card(c, cv.w / 2 - 66, cv.h / 2 - 62, 132, 126, lighter(PINK, 0.6), 30)
+    ir_thermometer(c, cv.w / 2 + 4, cv.h / 2 - 10, 0.62)
+
+
 def laser(cv):
     c = cv.ctx
     w, h = cv.w, cv.h
@@ -417,7 +424,7 @@ def _reg():
     for k in range(1, 5):
         add_image("phase_2_M%d.png" % k, 136, 240, ecg_monitor, k=k)
     add_image("phase_2_Thermometert.png", *reach.SIZES["phase_2_Thermometert.png"], thermometer)
-    add_image("phase_2_Thermometer.png", 200, 220, thermometer)
+    add_image("phase_2_Thermometer.png", 200, 220, thermometer_thumb)
     add_image("phase_2_Laser.png", 120, 30, laser)
     add_image("phase_2_Indicator.png", 64, 64, indicator)
     add_image("phase_2_Display.png", 220, 100, display)
