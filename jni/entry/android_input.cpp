@@ -15,8 +15,8 @@ constexpr int kKeycodeBack = 4;
 constexpr int kMaxPointerId = 31;  // Android numbers pointers 0..31
 // Android hands an app one batched move per pointer per frame; a panel sampling at 240 Hz
 // gives four a frame at 60 frames a second when the activity forwards each sample. The
-// game counts moves (a rub of the tissue is 15 of them), so as many as that reach it;
-// a flood beyond them is merged into the last.
+// game counts moves (a tissue rub takes 15), so those four all reach it; a flood beyond
+// them is merged into the fourth.
 constexpr int kMaxMovesPerPointerPerFrame = 4;
 
 // Pointers down now, by id, with where each last was (surface pixels).
