@@ -3,15 +3,18 @@
 // entries, trimmed in bulk so an append costs O(1). A dump needs the recent past, a whole
 // session's when it can: random play writes some thirty log lines per event (50,000 lines,
 // about 3 MB, hold 1,500 events), but only one audio or bridge call per two or three
-// (10,000 entries hold the audio and bridge traces of 20,000 events).
+// (10,000 entries hold the audio and bridge traces of 20,000 events). The log is bounded in
+// bytes as well, so long lines cannot make it large: at 4 to 8 MiB, it holds fewer.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace eng {
 
 constexpr size_t kKeptLogLines = 50000;
+constexpr size_t kKeptLogBytes = size_t(4) << 20;
 constexpr size_t kKeptTraceEntries = 10000;  // audio and bridge calls
 
 template <class T>
@@ -19,5 +22,38 @@ void appendBounded(std::vector<T>& history, T entry, size_t keep = kKeptTraceEnt
     if (history.size() >= 2 * keep) history.erase(history.begin(), history.end() - keep);
     history.push_back(std::move(entry));
 }
+
+// Lines kept while there are at most twice `lines` of them taking at most twice `bytes`
+// (each line's string and the text it holds apart from it); then the oldest go, down to
+// `lines` taking `bytes`.
+class BoundedLines {
+public:
+    explicit BoundedLines(size_t lines = kKeptLogLines, size_t bytes = kKeptLogBytes)
+        : keepLines_(lines), keepBytes_(bytes) {}
+    void append(std::string line) {
+        bytes_ += footprint(line);
+        lines_.push_back(std::move(line));
+        if (lines_.size() < 2 * keepLines_ && bytes_ <= 2 * keepBytes_) return;
+        size_t drop = 0;
+        while (drop + 1 < lines_.size() && (lines_.size() - drop > keepLines_ || bytes_ > keepBytes_))
+            bytes_ -= footprint(lines_[drop++]);
+        lines_.erase(lines_.begin(), lines_.begin() + long(drop));
+    }
+    void clear() {
+        lines_.clear();
+        bytes_ = 0;
+    }
+    const std::vector<std::string>& lines() const { return lines_; }
+    size_t bytes() const { return bytes_; }
+
+private:
+    static size_t footprint(const std::string& s) {
+        const bool apart = s.capacity() > std::string().capacity();  // past the string's own room
+        return sizeof(std::string) + (apart ? s.capacity() + 1 : 0);
+    }
+    size_t keepLines_, keepBytes_;
+    size_t bytes_ = 0;
+    std::vector<std::string> lines_;
+};
 
 }  // namespace eng

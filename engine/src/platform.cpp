@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 
 struct LogState {
-    std::vector<std::string> lines;
+    BoundedLines lines;
     std::function<void(LogLevel, const char*, const std::string&)> sink;
     LogLevel threshold = LogLevel::Debug;
 };
@@ -48,8 +48,8 @@ std::string vformat(const char* fmt, va_list ap) {
 void emit(LogLevel level, const char* tag, std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     LogState& st = logState();
-    appendBounded(st.lines, std::move(line), kKeptLogLines);
-    const std::string& kept = st.lines.back();
+    st.lines.append(std::move(line));
+    const std::string& kept = st.lines.lines().back();
     if (st.sink) {
         st.sink(level, tag, kept);
     } else if (level < st.threshold) {
@@ -149,7 +149,7 @@ void logError(const char* fmt, ...) {
     va_end(ap);
 }
 
-const std::vector<std::string>& logLines() { return logState().lines; }
+const std::vector<std::string>& logLines() { return logState().lines.lines(); }
 void clearLog() { logState().lines.clear(); }
 void setLogThreshold(LogLevel least) { logState().threshold = least; }
 void setLogSink(std::function<void(LogLevel, const char*, const std::string&)> sink) {

@@ -199,15 +199,27 @@ TEST(Platform, HistoriesKeepTheRecentPastOnLongRuns) {
     eng::clearBridgeTrace();
     eng::Audio::get().reset();
     const int n = 120000;
-    for (int i = 0; i < n; ++i) eng::log("line %d", i);
-    EXPECT_EQ(eng::logLines().back(), "line " + std::to_string(n - 1));
+    // The log keeps 50,000 to 100,000 lines, fewer when they take more than 8 MiB: the
+    // newest last and none missing between the first kept and the last.
+    const struct {
+        size_t width;
+        size_t minLines, maxLines;
+    } cases[] = {{8, 50000, 100000}, {400, 9000, 20000}};  // 400 characters take 433 bytes
+    for (const auto& c : cases) {
+        eng::clearLog();
+        for (int i = 0; i < n; ++i) eng::log("%0*d", int(c.width), i);
+        const std::vector<std::string>& lines = eng::logLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(std::stoi(lines.back()), n - 1) << c.width;
+        EXPECT_EQ(std::stoi(lines.front()), n - int(lines.size())) << c.width;
+        EXPECT_GE(lines.size(), c.minLines) << c.width << "-character lines";
+        EXPECT_LE(lines.size(), c.maxLines) << c.width << "-character lines";
+    }
     for (int i = 0; i < n; ++i) {
         eng::recordBridgeCall("sendScreen", std::to_string(i));
         eng::Audio::get().setEffectsVolume(float(i % 2));
     }
     eng::setLogSink(nullptr);
-    EXPECT_GE(eng::logLines().size(), 50000u);
-    EXPECT_LE(eng::logLines().size(), 100000u);
     for (size_t kept : {eng::bridgeTrace().size(), eng::Audio::get().trace().size()}) {
         EXPECT_GE(kept, 10000u) << "the audio and bridge traces keep fewer: a session makes fewer";
         EXPECT_LE(kept, 20000u);

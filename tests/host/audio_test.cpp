@@ -225,6 +225,8 @@ TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
             mixer->waitForDecodes();
         }
         EXPECT_EQ(mixer->cachedChunks(), 2) << "each good file decoded once, mode " << int(mode);
+        // 2.05 s of mono 16-bit samples at 44.1 kHz, kept so: not widened to stereo.
+        EXPECT_NEAR(double(mixer->cachedBytes()), 2.05 * 44100 * 2, 64.0);
         EXPECT_TRUE(audio.trace().empty());
         EXPECT_TRUE(log.lines.empty());
 

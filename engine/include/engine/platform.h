@@ -17,7 +17,8 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void logWarning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Untagged text of the recent lines: at least the last 50 000, all of a short run.
+// Untagged text of the recent lines: at least the last 50 000 (fewer when they are long:
+// the log keeps 4 to 8 MiB), all of a short run.
 const std::vector<std::string>& logLines();
 void clearLog();
 // Standard error prints lines of this severity and above (default: every line).

@@ -75,7 +75,11 @@ MixerAudio::MixerAudio() {
     initDone_ = true;
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         eng::logWarning("audio: no MP3 support in SDL_mixer (%s)", Mix_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The mixer decodes each effect into the device's format, and keeps it so while it is
+    // cached. Every sound of the game is mono 16-bit at 44.1 kHz (assets/src/audio.py):
+    // a mono device at that rate holds them at their own, half what a stereo one takes;
+    // SDL makes what the hardware plays of it.
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024) != 0) {
         eng::logWarning("audio: cannot open the sound device (%s); sound is off", Mix_GetError());
         return;
     }
@@ -171,6 +175,12 @@ void MixerAudio::serveDecodes() {
         d->done = true;
         decodeDone_.notify_all();
     }
+}
+
+size_t MixerAudio::cachedBytes() const {
+    size_t n = 0;
+    for (const auto& [file, chunk] : chunks_) n += chunk->alen;
+    return n;
 }
 
 void MixerAudio::preloadEffect(const std::string& file) {

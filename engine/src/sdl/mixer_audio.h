@@ -31,6 +31,7 @@ class MixerAudio : public AudioBackend {
 public:
     static constexpr int kMinChannels = 32;
     static constexpr int kMaxChannels = 256;
+    static constexpr int kRate = 44100;  // Hz, mono: what every sound of the game is made at
 
     MixerAudio();  // opens the default device (or SDL_AUDIODRIVER's); silent if none
     ~MixerAudio() override;
@@ -53,6 +54,7 @@ public:
     int channelOf(int id) const;  // -1 when the effect is no longer on a channel
     bool isEffectPlaying(int id) const;  // on a channel, playing and not paused
     int cachedChunks() const { return int(chunks_.size()); }
+    size_t cachedBytes() const;  // the decoded samples the cached chunks hold
     // Effects asked for ahead and not decoded yet (tests); waitForDecodes() finishes them.
     int pendingDecodes();
     void waitForDecodes();

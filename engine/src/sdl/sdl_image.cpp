@@ -1,6 +1,7 @@
 // Image decoding and PNG writing through SDL2_image.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,19 +50,70 @@ SDL_RWops* memoryWriter(std::string* out) {
     };
     return rw;
 }
+// An 8-bit RGBA PNG, as the asset build writes every image, read by libpng straight into
+// the texture's buffer: no decoded copy beside it, as SDL_image's surface would be, so
+// decoding an image holds it once. The bytes come out as SDL_image gives them (no gamma,
+// no other transform). `handled` false: another kind of image, for SDL_image.
+bool decodeRgbaPng(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba,
+                   bool* handled) {
+    *handled = false;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    struct Reader {
+        const std::vector<unsigned char>* bytes;
+        size_t at;
+    } reader{&bytes, 0};
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {  // libpng's errors land here: a broken file
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, TextureCache::kMaxSide, TextureCache::kMaxSide);
+    png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
+        auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+        if (n > r->bytes->size() - r->at) png_error(p, "truncated");
+        std::memcpy(out, r->bytes->data() + r->at, n);
+        r->at += n;
+    });
+    png_read_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    *handled = true;
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    rgba->resize(size_t(width) * size_t(height) * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba->data() + size_t(y) * width * 4;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    *w = int(width);
+    *h = int(height);
+    return true;
+}
 }  // namespace
 
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
     initImage();
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
+    bool handled = false;
+    if (decodeRgbaPng(bytes, w, h, rgba, &handled)) return true;
+    if (handled) return false;  // an RGBA PNG, broken: the cache logs it and shows its checker
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return false;
     // Only the two formats the game ships; SDL_image would try a dozen others.
     SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
     SDL_RWclose(rw);
     if (!loaded) return false;  // the cache logs the file once and shows its checker
-    // A PNG with alpha comes out as RGBA already: copied from as it is, with no converted
-    // copy of a whole image beside it.
+    // JPEG and the other kinds of PNG. One with alpha comes out as RGBA already: copied
+    // from as it is, with no converted copy of a whole image beside it.
     SDL_Surface* s = loaded;
     if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
         s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
