@@ -1,7 +1,9 @@
 // Image decoding and PNG writing through SDL2_image.
 #include <SDL.h>
 #include <SDL_image.h>
+#if MIVOLUNE_LIBPNG  // the desktop build; a build without libpng decodes every image through SDL_image
 #include <png.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +52,7 @@ SDL_RWops* memoryWriter(std::string* out) {
     };
     return rw;
 }
+#if MIVOLUNE_LIBPNG
 // An 8-bit RGBA PNG, as the asset build writes every image, read by libpng straight into
 // the texture's buffer: no decoded copy beside it, as SDL_image's surface would be, so
 // decoding an image holds it once. The bytes come out as SDL_image gives them (no gamma,
@@ -98,14 +101,17 @@ bool decodeRgbaPng(const std::vector<unsigned char>& bytes, int* w, int* h, std:
     *h = int(height);
     return true;
 }
+#endif
 }  // namespace
 
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
     initImage();
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
+#if MIVOLUNE_LIBPNG
     bool handled = false;
     if (decodeRgbaPng(bytes, w, h, rgba, &handled)) return true;
     if (handled) return false;  // an RGBA PNG, broken: the cache logs it and shows its checker
+#endif
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return false;
     // Only the two formats the game ships; SDL_image would try a dozen others.
