@@ -8,7 +8,9 @@
 // run of one image; the emitters simulated by a plain particle loop with the same
 // description and drawn the same way. What is timed is update and submission (see
 // bench_support.h); each runs on OpenGL (software:0) and SDL's software renderer
-// (software:1).
+// (software:1), with the scene once (copies:1) and 16 times over (copies:16, each copy
+// a layer of its own): a large scene should cost the engine no more per sprite, beside
+// the plain loop, than a small one.
 // Creation: a scene of 150 sprites from 80 distinct images, the images already cached.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -123,10 +125,7 @@ std::string imageName(int i) { return "img" + std::to_string(i) + ".png"; }
 eng::Vec2 emitterAt(int i) { return eng::Vec2(float(100 + i * 140), 300); }
 constexpr int kEmitters = 5;
 
-eng::Scene* buildFrameScene(bool emitters) {
-    eng::Scene* scene = eng::Scene::create();
-    eng::Layer* layer = eng::Layer::create();
-    scene->addChild(layer);
+void addFrameContent(eng::Layer* layer, bool emitters) {
     for (const SpriteLayout& lay : spriteLayouts()) {
         eng::Sprite* s = eng::Sprite::create(imageName(lay.image));
         s->setPosition(lay.x, lay.y);
@@ -140,6 +139,15 @@ eng::Scene* buildFrameScene(bool emitters) {
         e->setPosition(emitterAt(i));
         layer->addChild(e);
     }
+}
+
+eng::Scene* buildFrameScene(bool emitters, int copies) {
+    eng::Scene* scene = eng::Scene::create();
+    for (int copy = 0; copy < copies; ++copy) {
+        eng::Layer* layer = eng::Layer::create();
+        scene->addChild(layer);
+        addFrameContent(layer, emitters);
+    }
     return scene;
 }
 
@@ -148,7 +156,7 @@ void engineFrame(benchmark::State& state, bool emitters) {
     auto* r = static_cast<eng::sdl::SdlRenderer*>(p->renderer());
     eng::Director& d = eng::Director::get();
     d.reset();
-    d.runWithScene(buildFrameScene(emitters));
+    d.runWithScene(buildFrameScene(emitters, int(state.range(1))));
     for (int i = 0; i < 120; ++i) {  // emitters at their steady count
         d.mainLoop(kFrame);
         bench::finishDrawing(r->native());
@@ -183,15 +191,21 @@ void plainFrame(benchmark::State& state, bool emitters) {
     SDL_Renderer* r = bench::nativeRenderer(p);
     eng::Director::get().reset();
     SDL_Texture* tex[3] = {uploaded(p, imageName(0)), uploaded(p, imageName(1)), uploaded(p, imageName(2))};
-    std::vector<PlainSprite> sprites;
-    for (const SpriteLayout& s : spriteLayouts()) {
-        const float rad = s.rot * float(M_PI) / 180;
-        sprites.push_back({tex[s.image], s.x, s.y, s.sx, s.sy, std::sin(rad), std::cos(rad), Uint8(s.opacity)});
+    // Each copy's sprites, then its emitters, as the engine's layers draw them.
+    struct Copy {
+        std::vector<PlainSprite> sprites;
+        std::vector<plain::Emitter> sparks;
+    };
+    std::vector<Copy> copies(size_t(state.range(1)));
+    for (Copy& c : copies) {
+        for (const SpriteLayout& s : spriteLayouts()) {
+            const float rad = s.rot * float(M_PI) / 180;
+            c.sprites.push_back({tex[s.image], s.x, s.y, s.sx, s.sy, std::sin(rad), std::cos(rad), Uint8(s.opacity)});
+        }
+        for (int i = 0; emitters && i < kEmitters; ++i) c.sparks.emplace_back(::sparks(), emitterAt(i).x, emitterAt(i).y);
     }
     SDL_Texture* dot = uploaded(p, "dot.png");
     SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_ADD);
-    std::vector<plain::Emitter> sparks;
-    for (int i = 0; emitters && i < kEmitters; ++i) sparks.emplace_back(::sparks(), emitterAt(i).x, emitterAt(i).y);
 
     // Into a texture, as the engine draws, so the frame can be read back.
     int w = 0, h = 0;
@@ -205,18 +219,21 @@ void plainFrame(benchmark::State& state, bool emitters) {
     view.ty = float(h);
     plain::Batch batch(r);
     auto frame = [&] {
-        for (plain::Emitter& e : sparks) e.update(kFrame);
+        for (Copy& c : copies)
+            for (plain::Emitter& e : c.sparks) e.update(kFrame);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        for (const PlainSprite& s : sprites) {
-            // A 64-point image turned clockwise (y up) about its centre, then scaled.
-            const float ax = 64 * s.sx, ay = 64 * s.sy;
-            const float exX = ax * s.cos * view.a, exY = -ax * s.sin * view.d;
-            const float eyX = ay * s.sin * view.a, eyY = ay * s.cos * view.d;
-            const float cx = s.x * view.a - (exX + eyX) / 2, cy = view.ty + s.y * view.d - (exY + eyY) / 2;
-            plain::writeQuad(batch.quad(s.tex), cx, cy, exX, exY, eyX, eyY, SDL_Color{255, 255, 255, s.alpha});
+        for (const Copy& c : copies) {
+            for (const PlainSprite& s : c.sprites) {
+                // A 64-point image turned clockwise (y up) about its centre, then scaled.
+                const float ax = 64 * s.sx, ay = 64 * s.sy;
+                const float exX = ax * s.cos * view.a, exY = -ax * s.sin * view.d;
+                const float eyX = ay * s.sin * view.a, eyY = ay * s.cos * view.d;
+                const float cx = s.x * view.a - (exX + eyX) / 2, cy = view.ty + s.y * view.d - (exY + eyY) / 2;
+                plain::writeQuad(batch.quad(s.tex), cx, cy, exX, exY, eyX, eyY, SDL_Color{255, 255, 255, s.alpha});
+            }
+            for (const plain::Emitter& e : c.sparks) e.draw(batch, dot, view);
         }
-        for (const plain::Emitter& e : sparks) e.draw(batch, dot, view);
         batch.flush();
     };
     for (int i = 0; i < 120; ++i) {
@@ -227,17 +244,21 @@ void plainFrame(benchmark::State& state, bool emitters) {
     SDL_SetRenderTarget(r, nullptr);
     SDL_DestroyTexture(target);
     size_t particles = 0;
-    for (const plain::Emitter& e : sparks) particles += e.count();
+    for (const Copy& c : copies)
+        for (const plain::Emitter& e : c.sparks) particles += e.count();
     if (emitters) state.counters["particles"] = double(particles);
 }
 
 void BM_PlainLoop300Sprites(benchmark::State& s) { plainFrame(s, false); }
 void BM_PlainLoop300SpritesAnd5Emitters(benchmark::State& s) { plainFrame(s, true); }
 
-BENCHMARK(BM_EngineFrame300SpritesAnd5Emitters)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLoop300SpritesAnd5Emitters)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame300SpritesOnly)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLoop300Sprites)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void frameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"software", "copies"})->ArgsProduct({{0, 1}, {1, 16}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_EngineFrame300SpritesAnd5Emitters)->Apply(frameArgs);
+BENCHMARK(BM_PlainLoop300SpritesAnd5Emitters)->Apply(frameArgs);
+BENCHMARK(BM_EngineFrame300SpritesOnly)->Apply(frameArgs);
+BENCHMARK(BM_PlainLoop300Sprites)->Apply(frameArgs);
 
 // 150 sprites from 80 images already in the cache: making the scene and its tree. The
 // scene's release is not timed.
