@@ -139,6 +139,17 @@ void CarePhase::main_background() {
     addChild(background);
 }
 
+void CarePhase::placePuppet() {
+    Puppet* p = puppet();
+    if (!p) return;
+    const PuppetPlace& pp = def.puppet_place;
+    p->setPosition(pp.place.resolve());
+    if (tall()) design::setScale(p, pp.tall_scale);
+    addWithZ(this, p, pp.z);
+    for (void (Puppet::*run)() : pp.at_once) (p->*run)();
+    for (const PuppetCue& cue : pp.cues) schedulePuppet(cue.run, cue.delay);
+}
+
 void CarePhase::entervocal() {
     if (def.entervocal_voice) playGated(def.entervocal_voice);
 }

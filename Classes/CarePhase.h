@@ -38,11 +38,31 @@ enum class HandShow {
     Both,        // visible at design scale 1 / invisible at scale 0
 };
 
+// A puppet routine and when it runs, in seconds after the scene is made.
+struct PuppetCue {
+    void (Puppet::*run)();
+    float delay;
+};
+
+// Where the mother or the baby sits, and what it starts doing once added.
+struct PuppetPlace {
+    Place place;           // another on the tall phone
+    float tall_scale = 1;  // design scale on the tall phone; elsewhere it keeps its own
+    int z = kNoZ;
+    std::vector<void (Puppet::*)()> at_once;  // run in order as it is added
+    std::vector<PuppetCue> cues;              // scheduled on the puppet
+};
+
 // One phase's values for the frame; the defaults are phase 1's.
 struct CarePhaseDef {
     const char* class_name = "level_1";  // the scene layer's name
     const char* screen_name = "Mivolune_level_1";  // analytics
     bool baby = false;  // baby_character instead of mom_character
+    PuppetPlace puppet_place = {Place(38, -15).onTall(50, -95), 2.6f, kNoZ, {&Puppet::Character_Breathing},
+                                {{&Puppet::LeftEyeExpression, 1.0f},
+                                 {&Puppet::tiredExpression, 2.0f},
+                                 {&Puppet::RightEyeExpression, 4.0f},
+                                 {&Puppet::SadExpression, 4.0f}}};
 
     // --- creation ---
     bool restart_music = false;  // stop, then "MAIN SCREEN.mp3" looping, when SoundFlag is 1
@@ -131,6 +151,7 @@ public:
 
     // --- creation steps (init() runs the opening ones, then buildScene()) ---
     virtual void main_background();
+    void placePuppet();  // the mother or the baby, placed and added as def.puppet_place says
     virtual void tools() {}
     void buildProgressPanel();  // makeProgressPanel() then addProgressPanel()
     void makeProgressPanel();   // popup_button, panel_menu and tool_list_menu, not yet added

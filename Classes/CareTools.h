@@ -40,8 +40,8 @@ struct MarkedPoint {
     bool raw = false;
 };
 
-// Where a sprite sits: a design point, and another on the tall phone where the tables give
-// one.
+// Where a sprite sits: a design point, and, for a sprite the tall phone places elsewhere,
+// another there.
 struct Place {
     MarkedPoint at, tall;
     bool has_tall = false;
@@ -64,8 +64,8 @@ struct Place {
     eng::Vec2 resolve() const;
 };
 
-// How a sprite shows at rest: its scale and whether it is visible, with another look on
-// the tall phone where the tables give one.
+// How a sprite shows at rest: its scale and whether it is visible, and, for a sprite the
+// tall phone shows otherwise, another look there.
 struct Look {
     enum Kind { Design, Stretch, Raw };
     struct Scale {
@@ -114,7 +114,7 @@ struct Target {
     eng::Rect rect() const;
 };
 
-// An offset in design points, with another on the tall phone where the tables give one.
+// An offset in design points, and another on the tall phone if it differs there.
 struct Offset {
     eng::Vec2 at, tall;
     bool has_tall = false;
@@ -131,8 +131,8 @@ struct Offset {
 };
 
 // The largest finger x and y a drag allows (the tool is dropped or cancelled beyond them),
-// with others on the tall phone where the tables give them; the phase's own code makes the
-// comparison its tables give.
+// and others on the tall phone if they differ there; the phase's own code makes the
+// comparison, since tools differ in whether the limit itself still counts.
 struct Range {
     static constexpr float kNone = std::numeric_limits<float>::infinity();
     float max_x = kNone, max_y = kNone;

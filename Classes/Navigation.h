@@ -19,7 +19,7 @@ eng::Scene* level4();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier
 
-// Care phase n (1 to 4), or none for a phase this build does not have.
+// Care phase n (1 to 4); none for any other n.
 eng::Scene* carePhase(int n);
 
 }  // namespace navigation

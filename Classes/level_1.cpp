@@ -34,7 +34,7 @@ const std::vector<SpriteRow<L>>& traySprites() {
     return rows;
 }
 
-// --- room rows 11 to 14 ---
+// --- the displays and the blood tray, hidden until a tool shows them ---
 const std::vector<SpriteRow<L>>& displays() {
     static const std::vector<SpriteRow<L>> rows = {
         {F(heart_display), "h1.png", {700, 505, kBelow}, kHidden},
@@ -45,7 +45,7 @@ const std::vector<SpriteRow<L>>& displays() {
     return rows;
 }
 
-// --- room rows 6 to 10: hint hands, hidden until their tool needs them ---
+// --- hint hands, hidden until their tool needs them ---
 const std::vector<HandRow<L>>& hands() {
     static const std::vector<HandRow<L>> rows = {
         {F(hand_steth), {586, 429, kBelow}, {566, 410, kBelow}, kNoZ, kInvisible},
@@ -131,7 +131,7 @@ void level_1::buildScene() {
     if (jeltoolused) gel_applied = 1;
 
     chair = makeSprite("chair", "phase_1_Chair.png", {350, 525, kBelow});
-    placeMother();
+    placePuppet();
     tray = makeSprite("tray", "phase_1_Tray.png", {385, 145, kBelow});
     tools();
 
@@ -161,22 +161,6 @@ void level_1::buildScene() {
     unlockAll();  // the idle opacities are also the ones the tray starts with
     buildProgressPanel();
     buildCornerMenu();
-}
-
-void level_1::placeMother() {
-    if (!mom) return;
-    if (tall()) {
-        mom->setPosition(at(50, -95));
-        design::setScale(mom, 2.6f);
-    } else {
-        mom->setPosition(at(38, -15));
-    }
-    addChild(mom);
-    mom->Character_Breathing();
-    schedulePuppet(&Puppet::LeftEyeExpression, 1.0f);
-    schedulePuppet(&Puppet::tiredExpression, 2.0f);
-    schedulePuppet(&Puppet::RightEyeExpression, 4.0f);
-    schedulePuppet(&Puppet::SadExpression, 4.0f);
 }
 
 void level_1::tools() {

@@ -83,7 +83,6 @@ protected:
     void toolsTouchEnded() override;
 
 private:
-    void placeMother();
     void stethBegan();
     void syringeBegan();
     void gelBegan();

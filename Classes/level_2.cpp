@@ -119,6 +119,9 @@ CarePhaseDef phase2() {
     CarePhaseDef d;
     d.class_name = "level_2";
     d.screen_name = "Mivolune_level_2";
+    d.puppet_place.place = Place(10, -35).onTall(50, -55);
+    d.puppet_place.tall_scale = 2.8f;
+    d.puppet_place.z = 0;
     d.restart_music = true;
     d.entervocal_needs_level1start = false;
     d.entervocal_voice = "oh i want to see the doctor.mp3";
@@ -179,7 +182,7 @@ void level_2::buildScene() {
                                  "2.ECG Window Slide In.mp3", "11.Clock.mp3", "10.Oxygen Breath.mp3",
                                  "1.Blood Pressure Pump.mp3"});
     chair = makeSprite("chair", "phase_2_Chair.png", Place(300, 525, kBelow).onTall(340, 525, kBelow), scaled(1), 0);
-    placeMother();
+    placePuppet();
     makeSprites(room());
     makeHands(hands());
     tools();
@@ -187,22 +190,6 @@ void level_2::buildScene() {
     buildProgressPanel();
     buildCornerMenu();
     makeCompletionOverlay();
-}
-
-void level_2::placeMother() {
-    if (!mom) return;
-    if (tall()) {
-        mom->setPosition(at(50, -55));
-        design::setScale(mom, 2.8f);
-    } else {
-        mom->setPosition(at(10, -35));
-    }
-    addChild(mom, 0);
-    mom->Character_Breathing();
-    schedulePuppet(&Puppet::LeftEyeExpression, 1.0f);
-    schedulePuppet(&Puppet::tiredExpression, 2.0f);
-    schedulePuppet(&Puppet::RightEyeExpression, 4.0f);
-    schedulePuppet(&Puppet::SadExpression, 4.0f);
 }
 
 void level_2::tools() { makeSprites(toolSprites()); }

@@ -91,7 +91,6 @@ protected:
     void toolsTouchEnded() override;
 
 private:
-    void placeMother();
     void makeCompletionOverlay();
     bool bulbTouched() const;
     bool inHand(int n) const;

@@ -129,6 +129,9 @@ CarePhaseDef phase3() {
     d.class_name = "level_3";
     d.screen_name = "Mivolune_level_3";
     d.baby = true;
+    d.puppet_place = {Place(40, 40).onTall(25, 100), 2.5f, 1,
+                      {&Puppet::Character_Breathing, &Puppet::SadExpression},
+                      {{&Puppet::SadExpression, 1.0f}}};
     d.restart_music = true;
     d.entervocal_delay = 0.2f;
     d.entervocal_needs_level1start = false;
@@ -197,7 +200,8 @@ void level_3::buildScene() {
 
     chair = makeSprite("chair", "phase_3_Chair.png", {350, 525});
     delivery_hand = makeSprite("delivery_hand", "phase_3_Hand.png", {642, 504, kAbove});
-    placeBaby();
+    placePuppet();
+    addTears();
     makeHands(blanketHands());
     makeProgressPanel();
 
@@ -213,19 +217,9 @@ void level_3::buildScene() {
     buildCornerMenu();
 }
 
-void level_3::placeBaby() {
+// The newborn's tears, on its face.
+void level_3::addTears() {
     if (!baby) return;
-    if (tall()) {
-        baby->setPosition(at(25, 100));
-        design::setScale(baby, 2.5f);
-    } else {
-        baby->setPosition(at(40, 40));
-    }
-    addChild(baby, 1);
-    baby->Character_Breathing();
-    baby->SadExpression();
-    schedulePuppet(&Puppet::SadExpression, 1.0f);
-
     auto tears = [&](const char* name, float x) {
         ParticleSystem* e = ParticleSystem::create("wash (12).plist");
         e->setName(name);

@@ -84,7 +84,7 @@ protected:
     void toolsTouchEnded() override;
 
 private:
-    void placeBaby();
+    void addTears();
     void clampPickUp(int n);
     void clamp1Moved();
     void clamp2Moved();

@@ -30,6 +30,8 @@ CarePhaseDef phase4() {
     d.class_name = "level_4";
     d.screen_name = "Mivolune_level_4";
     d.baby = true;
+    d.puppet_place = {Place(10, -55).onTall(10, -10), 3, 0, {},
+                      {{&Puppet::Character_Breathing, 0.1f}, {&Puppet::SadExpression, 0.3f}}};
     d.restart_music = true;
     d.entervocal_needs_level1start = false;
     d.entervocal_voice = nullptr;  // entervocal() plays the crying and the voice line itself
@@ -71,7 +73,7 @@ CarePhaseDef phase4() {
     return d;
 }
 
-// --- scene content on the baby's face (rows 4 to 7) ---
+// --- on the baby's face: the eye overlays and the two spots on the nose ---
 const std::vector<SpriteRow<L>>& faceSprites() {
     static const std::vector<SpriteRow<L>> rows = {
         {F(eye_overlay_L), "phase_4_L.png", {287, 677}},
@@ -225,7 +227,7 @@ void level_4::buildScene() {
         }
     }
     bed = makeSprite("bed", "phase_4_Bed.png", {442, 554}, scaled(1), 0);
-    placeBaby();
+    placePuppet();
     if (face) {
         makeSprites(faceSprites(), face);
         const Vec2 washAt[2] = {at(285, 620), at(504, 620)};
@@ -243,19 +245,6 @@ void level_4::buildScene() {
     makeTools(toolTable());
     buildProgressPanel();
     buildCornerMenu();
-}
-
-void level_4::placeBaby() {
-    if (!baby) return;
-    if (tall()) {
-        baby->setPosition(at(10, -10));
-        design::setScale(baby, 3);
-    } else {
-        baby->setPosition(at(10, -55));
-    }
-    addChild(baby, 0);
-    schedulePuppet(&Puppet::Character_Breathing, 0.1f);
-    schedulePuppet(&Puppet::SadExpression, 0.3f);
 }
 
 void level_4::tools() {

@@ -87,7 +87,6 @@ protected:
     void gazeStop() override;  // not while an expression must not be interrupted
 
 private:
-    void placeBaby();
     void popupPulse();
     // Every put-back: corner menu restored, popup_button ready, the tray refreshed.
     void afterPutBack();

@@ -43,11 +43,13 @@ bool host::writeToolGeometry(const std::string& path, std::string* error) {
     json phases = json::array();
     for (int n = 1; n <= 4; ++n) {
         eng::RefPtr<eng::Scene> scene(navigation::carePhase(n));
-        if (!scene) continue;
         const CarePhase* phase = nullptr;
         for (eng::Node* child : scene->getChildren())
             if ((phase = dynamic_cast<const CarePhase*>(child))) break;
-        if (!phase) continue;
+        if (!phase) {
+            *error = "care phase " + std::to_string(n) + " made a scene without its layer";
+            return false;
+        }
         json tools = json::array();
         for (const CareTool& t : phase->toolList()) tools.push_back(toolJson(t));
         phases.push_back({{"phase", n}, {"class", phase->def.class_name}, {"tools", tools}});

@@ -24,7 +24,6 @@ TEST_F(Scene2, SecondButtonFadesIntoPhaseTwoForOneSecond) {
         level_screen* screen = runningLayer<level_screen>();
         ASSERT_NE(screen, nullptr);
         press(finger(onTray(screen->phase2)));  // that screen is raised 44 and reads touches 44 lower too
-        EXPECT_EQ(countLog("level_2 is not built yet, so phase 2 stays shut"), 0);
         step();
         ASSERT_NE(runningLayer<level_2>(), nullptr);
         EXPECT_TRUE(Director::get().isInTransition());
