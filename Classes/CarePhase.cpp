@@ -577,6 +577,42 @@ void CarePhase::makeTools(const std::vector<CareTool>& rows) {
     }
 }
 
+bool CarePhase::canPickUp(const CareTool& t) const {
+    return t.ready->getOpacity() == def.ready_opacity && inside(t.ready, touch_point);
+}
+
+bool CarePhase::pickUp(const CareTool& t) {
+    if (!canPickUp(t)) return false;
+    pickedUp(t);
+    return true;
+}
+
+void CarePhase::pickedUp(const CareTool& t) {
+    if (t.voice) voiceLine(t.voice, t.voice_hold);
+    if (t.reaction) {
+        int& flag = this->*t.reacted;
+        if (t.reaction_later)
+            reactOnceLater(flag, t.reaction);
+        else
+            reactOnce(flag, t.reaction);
+    }
+    if (t.hides_corner_menu) cornerHideStep();
+    if (t.pick_sound) playGated(t.pick_sound);
+}
+
+void CarePhase::drag(const CareTool& t) {
+    if (t.locks_others) lockOthers(t);
+    if (t.layers_while_dragged) dragLayering(t, t.held_z);
+    if (t.hand && t.shows_hand_while_dragged) showHand(t.hand);
+    followFinger(t);
+}
+
+void CarePhase::putBackToTray(const CareTool& t) {
+    cornerRestoreStep();
+    unlockAll();
+    putBack(t);
+}
+
 void CarePhase::lockOthers(const CareTool& t) {
     for (const CareTool& other : tools_)
         if (other.number != t.number) other.ready->setOpacity(def.locked_opacity);

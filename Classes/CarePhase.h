@@ -196,6 +196,20 @@ public:
     void completionCheck(float shareScale = 0.77f);
     virtual void completionStep(float shareScale);
 
+    // --- a tool's life, run from its row ---
+    // Pick-up: the tool's tray sprite at the ready opacity and touched. True when the tool
+    // is picked up; the voice line, the once-reaction, the corner menu and the pick-up
+    // sound have then run, and the tool's own code follows.
+    bool pickUp(const CareTool& t);
+    bool canPickUp(const CareTool& t) const;
+    void pickedUp(const CareTool& t);  // the shared steps of a pick-up whose test a phase makes
+    // Drag: the others locked, the held sprites over the others, the hint hand shown and the
+    // held sprites at the finger.
+    void drag(const CareTool& t);
+    // Put-back: the corner menu back, the tray unlocked, the tool's sprites at rest and
+    // its hint hand hidden.
+    void putBackToTray(const CareTool& t);
+
     // --- shared tool steps ---
     const CareTool& tool(int n) const;  // n from 1, tray order
     const std::vector<CareTool>& toolList() const { return tools_; }

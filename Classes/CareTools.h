@@ -148,6 +148,7 @@ struct Range {
 };
 
 class CarePhase;
+class Puppet;
 
 // A tray tool: its row of the phase's tool table, named field by field with the setters
 // below, and, once the scene has made the row's sprites, those sprites themselves (the
@@ -171,6 +172,22 @@ struct CareTool {
     std::function<bool(const CarePhase&)> locked;  // the tray sprite idles at the locked opacity while this holds
     bool tray_stays_shown = false;         // the tray sprite stays visible while the tool is held
     float tray_pulse = 1;  // the largest design scale the tray sprite pulses up to, if it pulses
+    // Picked up: the tool's voice line (held against the next for voice_hold s), the
+    // puppet's reaction to its first pick-up (run at once, or 0.1 s later on the puppet),
+    // the corner menu hidden and the pick-up sound.
+    const char* voice = nullptr;
+    float voice_hold = 0.8f;
+    void (Puppet::*reaction)() = nullptr;
+    int CarePhase::*reacted = nullptr;  // the once-flag: the reaction runs while it is 0
+    bool reaction_later = false;
+    bool hides_corner_menu = true;
+    const char* pick_sound = "Select Button.mp3";
+    // Dragged: the other tray sprites locked, the held sprites at held_z over the others
+    // (at 19), the hint hand shown; each where the row does not say otherwise.
+    bool locks_others = true;
+    int held_z = 20;
+    bool layers_while_dragged = true;
+    bool shows_hand_while_dragged = true;
 
     // --- the running scene's, filled in by the frame ---
     int number = 0;  // 1 to 5: tray order and tick
@@ -208,6 +225,25 @@ struct CareTool {
     }
     CareTool& trayStaysShown() { tray_stays_shown = true; return *this; }
     CareTool& pulsesTo(float designScale) { tray_pulse = designScale; return *this; }
+    CareTool& says(const char* file, float hold = 0.8f) { voice = file; voice_hold = hold; return *this; }
+    template <class P>
+    CareTool& reactsOnce(void (Puppet::*r)(), int P::*flag) {
+        reaction = r;
+        reacted = static_cast<int CarePhase::*>(flag);
+        return *this;
+    }
+    template <class P>
+    CareTool& reactsOnceLater(void (Puppet::*r)(), int P::*flag) {
+        reactsOnce(r, flag);
+        reaction_later = true;
+        return *this;
+    }
+    CareTool& keepsCornerMenu() { hides_corner_menu = false; return *this; }
+    CareTool& picksUpWith(const char* sound) { pick_sound = sound; return *this; }
+    CareTool& leavesOthersOpen() { locks_others = false; return *this; }
+    CareTool& heldAtZ(int z) { held_z = z; return *this; }
+    CareTool& layersNothing() { layers_while_dragged = false; return *this; }
+    CareTool& noHandWhileDragged() { shows_hand_while_dragged = false; return *this; }
 
     eng::Sprite* inUse() const { return held.front(); }
 

@@ -65,6 +65,8 @@ bool noGelYet(const L& l) { return l.gel_applied != 1; }     // the probe needs 
 const std::vector<CareTool>& toolTable() {
     static const std::vector<CareTool> rows = {
         CareTool(&L::stethoscope)
+            .says("check my heart beats.mp3")
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::steth_once)
             .holding({&L::stethoscope_use})
             .aimedAt({459, 470, 0.1f, 0.1f})
             .hintedBy(&L::hand_steth)
@@ -72,18 +74,23 @@ const std::vector<CareTool>& toolTable() {
             .within(Range::maxX(550, 230))
             .layering({&L::syringe, &L::gel_bottle, &L::scanner}),
         CareTool(&L::syringe)
+            .reactsOnce(&Puppet::HurtExpression, &L::syringe_once)
+            .keepsCornerMenu()
             .holding({&L::barrel})
             .aimedAt({255, 310, 5, 5})
             .hintedBy(&L::hand_arm)
             .layering({&L::stethoscope, &L::gel_bottle, &L::scanner})
             .lockedWhile(syringeSpent),
         CareTool(&L::gel_bottle)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::gel_once)
             .holding({&L::gel_bottle_use})
             .aimedAt({361, 398, 0.1f, 0.1f})
             .hintedBy(&L::hand_belly)
             .layering({&L::syringe, &L::stethoscope, &L::scanner})
             .lockedWhile(gelOnBelly),
         CareTool(&L::probe)
+            .says("time for sonography.mp3")
+            .reactsOnce(&Puppet::SkewExpression, &L::probe_once)
             .holding({&L::probe_use})
             .aimedAt({359, 315, 1, 1})
             .hintedBy(&L::hand_belly)
@@ -93,6 +100,7 @@ const std::vector<CareTool>& toolTable() {
             .lockedWhile(noGelYet),
         CareTool(&L::scanner)
             .holding({&L::scanner_use})
+            .layersNothing()  // its hand and itself go over the others by their own z
             .aimedAt({519, 100, 1, 1})
             .hintedBy(&L::hand_scanner)
             .grippedAt(Offset(100, -200).onTall(30, -100))
@@ -241,29 +249,21 @@ void level_1::toolsTouchEnded() {
 // --- tool 1, stethoscope ---
 
 void level_1::stethBegan() {
-    if (stethoscope->getOpacity() != def.ready_opacity || !inside(stethoscope, touch_point)) return;
-    voiceLine("check my heart beats.mp3");
-    reactOnce(steth_once, &Puppet::BlinkingEyeExpression);
+    const CareTool& t = tool(1);
+    if (!pickUp(t)) return;
     syringe_state = 200;
-    cornerHideStep();
-    playGated("Select Button.mp3");
     steth_state = 1;
     steth_done = false;
-    followFinger(tool(1));
+    followFinger(t);
 }
 
 void level_1::stethMoved() {
     if (steth_state != 1 || steth_done) return;
     const CareTool& t = tool(1);
-    lockOthers(t);
-    dragLayering(t);
-    showHand(hand_steth);
-    followFinger(t);
+    drag(t);
 
     if (touch_point.x > t.range.x()) {
-        cornerRestoreStep();
-        unlockAll();
-        putBack(t);
+        putBackToTray(t);
         steth_state = 100;
     }
 
@@ -286,10 +286,8 @@ void level_1::stethMoved() {
 
 void level_1::stethEnded() {
     if (steth_done || !inside(stethoscope_use, touch_point)) return;
-    cornerRestoreStep();
+    putBackToTray(tool(1));
     popup_button->setOpacity(def.ready_opacity);
-    unlockAll();
-    putBack(tool(1));
     steth_done = false;
     steth_state = 100;
 }
@@ -320,9 +318,7 @@ void level_1::stoptool1() {
 
 void level_1::syringeBegan() {
     if (syringe->getOpacity() != def.ready_opacity) return;
-    if (inside(syringe, touch_point)) {
-        reactOnce(syringe_once, &Puppet::HurtExpression);
-        playGated("Select Button.mp3");
+    if (pickUp(tool(2))) {
         syringe_state = 2;
         syringe_done = false;
     }
@@ -347,10 +343,7 @@ void level_1::syringeMoved() {
     if (syringe_state != 2 || syringe_done) return;
     const CareTool& t = tool(2);
     cornerHideStep();
-    lockOthers(t);
-    showHand(hand_arm);
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
 
     if (onTarget(t)) {
         if (mom) {
@@ -417,11 +410,8 @@ void level_1::bloodscreen() { Director::get().replaceScene(navigation::zoomView1
 
 void level_1::gelBegan() {
     if (gel_bottle->getOpacity() != def.ready_opacity) return;
-    if (inside(gel_bottle, touch_point)) {
-        reactOnce(gel_once, &Puppet::BlinkingEyeExpression);
+    if (pickUp(tool(3))) {
         syringe_state = 200;
-        cornerHideStep();
-        playGated("Select Button.mp3");
         gel_done = false;
         gel_state = 3;
         followFinger(tool(3));
@@ -459,10 +449,7 @@ void level_1::gelBegan() {
 void level_1::gelMoved() {
     if (gel_state != 3 || gel_done) return;
     const CareTool& t = tool(3);
-    dragLayering(t);
-    lockOthers(t);
-    showHand(hand_belly);
-    followFinger(t);
+    drag(t);
 
     if (onTarget(t)) {
         playGated("apply the gel.mp3");
@@ -479,11 +466,9 @@ void level_1::gelMoved() {
 
 void level_1::gelEnded() {
     if (gel_done || !inside(gel_bottle_use, touch_point)) return;
-    cornerRestoreStep();
-    unlockAll();
+    putBackToTray(tool(3));
     gel_done = false;
     gel_state = 500;
-    putBack(tool(3));
     gel_bottle_use->setPosition(at(435, 215, kBelow));
 }
 
@@ -495,12 +480,8 @@ void level_1::tubecompletionparticle() {
 // --- tool 4, probe ---
 
 void level_1::probeBegan() {
-    if (probe->getOpacity() != def.ready_opacity || !inside(probe, touch_point)) return;
-    voiceLine("time for sonography.mp3");
-    reactOnce(probe_once, &Puppet::SkewExpression);
+    if (!pickUp(tool(4))) return;
     syringe_state = 200;
-    cornerHideStep();
-    playGated("Select Button.mp3");
     probe_done = false;
     probe_state = 4;
     hide(probe);
@@ -512,12 +493,9 @@ void level_1::probeBegan() {
 void level_1::probeMoved() {
     if (probe_state != 4 || probe_done) return;
     const CareTool& t = tool(4);
-    lockOthers(t);
-    dragLayering(t);
+    drag(t);
     gel_bottle->setLocalZOrder(18);
     hand_belly->setLocalZOrder(19);
-    showHand(hand_belly);
-    followFinger(t);
 
     // Back on the tray, but still held: the next move picks it up again.
     if (touch_point.y > t.range.y()) {
@@ -540,19 +518,15 @@ void level_1::probeMoved() {
 
 void level_1::probeEnded() {
     if (probe_done || !inside(probe_use, touch_point)) return;
-    cornerRestoreStep();
-    unlockAll();
-    putBack(tool(4));
+    putBackToTray(tool(4));
     probe_state = 500;
 }
 
 // --- tool 5, scanner ---
 
 void level_1::scannerBegan() {
-    if (scanner->getOpacity() != def.ready_opacity || !inside(scanner, touch_point)) return;
+    if (!pickUp(tool(5))) return;
     syringe_state = 200;
-    cornerHideStep();
-    playGated("Select Button.mp3");
     log("done.....");
     scanner_done = false;
     scanner_state = 5;
@@ -565,20 +539,15 @@ void level_1::scannerBegan() {
 void level_1::scannerMoved() {
     if (scanner_state != 5 || scanner_done) return;
     const CareTool& t = tool(5);
-    lockOthers(t);
+    drag(t);
     hand_scanner->setLocalZOrder(20);
-    showHand(hand_scanner);
     scanner_use->setLocalZOrder(21);
-    followFinger(t);
 
     if (touch_point.y > t.range.y()) {
-        hideHand(hand_scanner);
-        cornerRestoreStep();
-        unlockAll();
+        putBackToTray(t);
         hideHand(hand_belly);
         scanner_done = false;
         scanner_state = 500;
-        putBack(t);
     }
 
     if (onTarget(t)) {
@@ -604,11 +573,9 @@ void level_1::scannerMoved() {
 
 void level_1::scannerEnded() {
     if (scanner_done || !inside(scanner_use, touch_point)) return;
-    cornerRestoreStep();
-    unlockAll();
+    putBackToTray(tool(5));
     scanner_done = false;
     scanner_state = 500;
-    putBack(tool(5));
 }
 
 void level_1::stoptool5() {

@@ -75,17 +75,28 @@ bool dripDone(const L& l) { return l.drip_done; }
 
 const std::vector<CareTool>& toolTable() {
     static const std::vector<CareTool> rows = {
-        CareTool(&L::bp_machine).holding({&L::cuff_arm}).aimedAt({442, 435}).hintedBy(&L::bp_hand),
+        CareTool(&L::bp_machine)
+            .says("check the blood pressure.mp3")
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
+            .holding({&L::cuff_arm})
+            .aimedAt({442, 435})
+            .hintedBy(&L::bp_hand),
         CareTool(&L::ecg_machine)
             .holding({&L::ecg_wire})
             .aimedAt({361, 428})
             .hintedBy(&L::ecg_hand)
             .grippedAt(Offset(-200, 0).onTall(-100, 0))
             .within(Range::maxX(479, 179)),
-        CareTool(&L::thermometer).holding({&L::thermometer_in_use}).aimedAt({370, 823}).hintedBy(&L::temp_hand),
+        CareTool(&L::thermometer)
+            .says("check the temprature.mp3")
+            .reactsOnce(&Puppet::HurtExpression, &L::tool3_reacted)
+            .holding({&L::thermometer_in_use})
+            .aimedAt({370, 823})
+            .hintedBy(&L::temp_hand),
         // The tube is tested, unseen, under the finger; the needle tip is shown 220 (tall
         // phone: 80) below it and cancels the drag once it has risen to y 250 (tall: 160).
         CareTool(&L::needle_panel)
+            .reactsOnce(&Puppet::SadExpression, &L::tool4_reacted)
             .holding({&L::needle_in_use})
             .aimedAt({600, 291})
             .hintedBy(&L::needle_hand)
@@ -93,6 +104,8 @@ const std::vector<CareTool>& toolTable() {
             .within(Range::maxY(250 + 220, 160 + 80))
             .lockedWhile(dripDone),
         CareTool(&L::mask_panel)
+            .says("oh time for oxygen.mp3", 1.3f)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool5_reacted)
             .holding({&L::mask_in_use})
             .aimedAt({358, 730})
             .hintedBy(&L::mask_hand)
@@ -272,11 +285,7 @@ void level_2::toolsTouchEnded() {
 // --- tool 1, blood pressure: the cuff onto the arm, then a squeeze of the bulb ---
 
 void level_2::cuffBegan() {
-    if (bp_machine->getOpacity() != kReady || !inside(bp_machine, touch_point)) return;
-    voiceLine("check the blood pressure.mp3");
-    reactOnce(tool1_reacted, &Puppet::BlinkingEyeExpression);
-    cornerHideStep();
-    playGated("Select Button.mp3");
+    if (!pickUp(tool(1))) return;
     tool1_pick = 1;
     tool1_placed = false;
     showHand(bp_hand);
@@ -309,10 +318,7 @@ void level_2::bulbBegan() {
 void level_2::cuffMoved() {
     if (cuff_arm->getOpacity() != kInHand || tool1_pick != 1 || tool1_placed) return;
     const CareTool& t = tool(1);
-    lockOthers(t);
-    showHand(bp_hand);
-    followFinger(t);
-    dragLayering(t);
+    drag(t);
 
     if (onTarget(t)) {
         heartBurst(at(559, 394));
@@ -332,11 +338,9 @@ void level_2::cuffMoved() {
 
 void level_2::cuffEnded() {
     if (tool1_placed || !inside(cuff_arm, touch_point)) return;
-    unlockAll();
-    cornerRestoreStep();
+    putBackToTray(tool(1));
     popup_button->setOpacity(def.popup_open_opacity);
     cuff_arm->setOpacity(kIdle);
-    putBack(tool(1));
     tool1_placed = false;
 }
 
@@ -365,9 +369,7 @@ void level_2::stoptool1() {
 // --- tool 2, ECG: the wire's electrode onto the chest, the monitor slides in ---
 
 void level_2::ecgBegan() {
-    if (ecg_machine->getOpacity() != kReady || !inside(ecg_machine, touch_point)) return;
-    cornerHideStep();
-    playGated("Select Button.mp3");
+    if (!pickUp(tool(2))) return;
     tool2_placed = false;
     tool2_pick = 2;
     showHand(ecg_hand);
@@ -458,14 +460,11 @@ void level_2::stoptool2() {
 // --- tool 3, thermometer: aimed at the forehead, the reading counts up ---
 
 void level_2::thermometerBegan() {
-    if (thermometer->getOpacity() != kReady || !inside(thermometer, touch_point)) return;
-    if (issound_on == 1 && tap_ready) {
-        TextureCache::get().purge();
-        voiceLine("check the temprature.mp3");
-    }
-    reactOnce(tool3_reacted, &Puppet::HurtExpression);
-    cornerHideStep();
-    playGated("Select Button.mp3");
+    const CareTool& t = tool(3);
+    if (!canPickUp(t)) return;
+    // What no sprite holds goes before the voice line, when one will play.
+    if (issound_on == 1 && tap_ready) TextureCache::get().purge();
+    pickedUp(t);
     tool3_placed = false;
     tool3_pick = 3;
     showHand(temp_hand);
@@ -481,11 +480,8 @@ void level_2::thermometerMoved() {
     if (tool3_pick != 3 || tool3_placed) return;
     const CareTool& t = tool(3);
     TextureCache::get().purge();
-    lockOthers(t);
-    dragLayering(t);
+    drag(t);
     design::setScale(temp_indicator, 1);
-    showHand(temp_hand);
-    followFinger(t);
 
     if (onTarget(t)) {
         playGated("4.Temperature Machine On.mp3");
@@ -507,12 +503,10 @@ void level_2::thermometerMoved() {
 
 void level_2::thermometerEnded() {
     if (tool3_placed || !inside(thermometer_in_use, touch_point)) return;
-    unlockAll();
-    cornerRestoreStep();
+    putBackToTray(tool(3));
     popup_button->setOpacity(def.popup_open_opacity);
     thermometer_in_use->setOpacity(kIdle);
     temp_indicator->setScale(0);
-    putBack(tool(3));
     tool3_placed = false;
 }
 
@@ -531,10 +525,7 @@ void level_2::stoptool3() {
 // --- tool 4, drip needle: once per scene ---
 
 void level_2::needleBegan() {
-    if (needle_panel->getOpacity() != kReady || !inside(needle_panel, touch_point)) return;
-    cornerHideStep();
-    playGated("Select Button.mp3");
-    reactOnce(tool4_reacted, &Puppet::SadExpression);
+    if (!pickUp(tool(4))) return;
     tool4_placed = false;
     tool4_pick = 4;
     showHand(needle_hand);
@@ -624,11 +615,7 @@ void level_2::stoptool4() {
 // --- tool 5, oxygen mask ---
 
 void level_2::maskBegan() {
-    if (mask_panel->getOpacity() != kReady || !inside(mask_panel, touch_point)) return;
-    voiceLine("oh time for oxygen.mp3", 1.3f);
-    cornerHideStep();
-    playGated("Select Button.mp3");
-    reactOnce(tool5_reacted, &Puppet::BlinkingEyeExpression);
+    if (!pickUp(tool(5))) return;
     tool5_placed = false;
     tool5_pick = 5;
     showHand(mask_hand);
@@ -642,10 +629,7 @@ void level_2::maskBegan() {
 void level_2::maskMoved() {
     if (mask_in_use->getOpacity() != kInHand || tool5_pick != 5 || tool5_placed) return;
     const CareTool& t = tool(5);
-    lockOthers(t);
-    dragLayering(t);
-    showHand(mask_hand);
-    followFinger(t);
+    drag(t);
 
     if (onTarget(t)) {
         heartBurst(at(372, 611));
@@ -660,12 +644,10 @@ void level_2::maskMoved() {
 
 void level_2::maskEnded() {
     if (tool5_placed || !inside(mask_in_use, touch_point)) return;
-    unlockAll();
-    cornerRestoreStep();
+    putBackToTray(tool(5));
     popup_button->setOpacity(def.popup_open_opacity);
     mask_panel->setOpacity(kReady);
     mask_in_use->setOpacity(kIdle);
-    putBack(tool(5));
     tool5_placed = false;
 }
 

@@ -93,15 +93,32 @@ const std::vector<HandRow<L>>& blanketHands() {
 // scissors' bottom blade is the one a touch end tests); the towel is never dragged ---
 const std::vector<CareTool>& toolTable() {
     // No hands of the frame's (the hints are their own callbacks), no grip (held at the
-    // finger), the other tools' tray sprites layered under the one in hand.
+    // finger), the other tools' tray sprites layered under the one in hand; the flags lock
+    // the other tools, so a drag dims none.
     static const std::vector<CareTool> rows = {
-        CareTool(&L::clamp1).holding({&L::clamp1_bottom, &L::clamp1_top}).aimedAt({325, 405, 1, 1}).pulsesTo(kPulseHigh),
-        CareTool(&L::clamp2).holding({&L::clamp2_bottom, &L::clamp2_top}).aimedAt({495, 265, 1, 1}).pulsesTo(kPulseHigh),
+        CareTool(&L::clamp1)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
+            .picksUpWith("13.Baby Navel Pick .mp3")
+            .holding({&L::clamp1_bottom, &L::clamp1_top})
+            .aimedAt({325, 405, 1, 1})
+            .leavesOthersOpen()
+            .pulsesTo(kPulseHigh),
+        CareTool(&L::clamp2)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool2_reacted)
+            .picksUpWith("13.Baby Navel Pick .mp3")
+            .holding({&L::clamp2_bottom, &L::clamp2_top})
+            .aimedAt({495, 265, 1, 1})
+            .leavesOthersOpen()
+            .pulsesTo(kPulseHigh),
         CareTool(&L::scissors)
+            .leavesOthersOpen()
             .holding({&L::scissors_top, &L::scissors_bottom})
             .aimedAt({355, 318, 1, 1})
             .pulsesTo(kPulseHigh),
         CareTool(&L::bandaid)
+            .says("put on a banded.mp3", 0.3f)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool4_reacted)
+            .leavesOthersOpen()
             .holding({&L::bandaid_in_use})
             .aimedAt({428, 415, 1, 1})
             .restsOn({428, 415, 0.5f, 0.5f})  // let go on the navel, it stays
@@ -288,10 +305,8 @@ void level_3::toolsTouchBegan() {
 
 void level_3::clampPickUp(int n) {
     const CareTool& t = tool(n);
-    reactOnce(n == 1 ? tool1_reacted : tool2_reacted, &Puppet::BlinkingEyeExpression);
+    pickedUp(t);
     t.ready->stopAllActions();  // its pulses
-    cornerHideStep();
-    playGated("13.Baby Navel Pick .mp3");
     if (n == 1) {
         tool1_pick = 1;
         clamp1_placed = false;
@@ -308,11 +323,10 @@ void level_3::clampPickUp(int n) {
 
 void level_3::scissorsPickUp() {
     const CareTool& t = tool(3);
+    pickedUp(t);
     scissors->stopAllActions();
-    cornerHideStep();
     tool3_pick = 3;
     scissors_placed = false;
-    playGated("Select Button.mp3");
     scissors->setOpacity(kInHand);
     for (Sprite* s : t.held) s->setOpacity(kInHand);
     hide(scissors);
@@ -338,10 +352,7 @@ void level_3::cut() {
 }
 
 void level_3::bandaidPickUp() {
-    voiceLine("put on a banded.mp3", 0.3f);
-    reactOnce(tool4_reacted, &Puppet::BlinkingEyeExpression);
-    cornerHideStep();
-    playGated("Select Button.mp3");
+    pickedUp(tool(4));
     if (baby) baby->BlinkingEyeExpression();  // on every pick-up
     bandaid_placed = false;
     tool4_pick = 4;
@@ -420,8 +431,7 @@ void level_3::toolsTouchMoved() {
 void level_3::clamp1Moved() {
     if (clamp1_bottom->getOpacity() != kInHand || tool1_pick != 1 || clamp1_placed) return;
     const CareTool& t = tool(1);
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
     if (!onTarget(t)) return;
 
     clamp2->setOpacity(kNext);
@@ -438,8 +448,7 @@ void level_3::clamp1Moved() {
 void level_3::clamp2Moved() {
     if (clamp2_bottom->getOpacity() != kInHand || tool2_pick != 2 || clamp2_placed) return;
     const CareTool& t = tool(2);
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
     if (!onTarget(t)) return;
 
     heartBurst(at(421, 280));
@@ -457,8 +466,7 @@ void level_3::clamp2Moved() {
 void level_3::scissorsMoved() {
     if (scissors_top->getOpacity() != kInHand || tool3_pick != 3 || scissors_placed) return;
     const CareTool& t = tool(3);
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
     if (!onTarget(t)) return;
 
     heartBurst(at(421, 332));
@@ -473,8 +481,7 @@ void level_3::bandaidMoved() {
     if (bandaid_in_use->getOpacity() != kInHand || tool4_pick != 4 || bandaid_placed) return;
     const CareTool& t = tool(4);
     bandaid_dragged = true;
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
     if (onTarget(t)) bandaidOnNavel();
 }
 

@@ -153,29 +153,43 @@ bool bandaidOn(const L& l) { return l.bandaid_finished == 1; }
 const std::vector<CareTool>& toolTable() {
     static const std::vector<CareTool> rows = {
         CareTool(&L::dropper_tray)
+            .reactsOnceLater(&Puppet::SadExpression, &L::once_dropper)
             .holding({&L::dropper_use})
             .aimedAt({288, 702})
             .alsoAimedAt({493, 702})  // the drop bottle at the right eye, for the second drop
             .hintedBy(&L::hand1)
+            .noHandWhileDragged()  // shown from the pick-up on
             .lookWhileHeld(scaled(0.7f))
             .lockedWhile(secondDropGiven),
         CareTool(&L::tissue_tray)
+            .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_drops)
             .holding({&L::tissue_use})
             .aimedAt({394, 553})
             .hintedBy(&L::hand3)
+            .noHandWhileDragged()
             .lookWhileHeld(scaled(1.35f))
             .lockedWhile(noseClean)
             .trayStaysShown(),
         CareTool(&L::powder_tray)
+            .says("apply some emptyseptic powder.mp3", 1.0f)
+            .reactsOnceLater(&Puppet::NackExpression_L, &L::once_powder)
             .holding({&L::powder_bottle})
             .aimedAt({394, 360, 0.1f, 0.2f})
             .hintedBy(&L::hand4)
             .lookWhileHeld(scaled(0.8f)),
-        CareTool(&L::thermo_tray).holding({&L::thermo_use}).aimedAt({397, 720}).hintedBy(&L::hand5).lookWhileHeld(scaled(0.8f)),
+        CareTool(&L::thermo_tray)
+            .says("check the temprature.mp3", 1.0f)
+            .holding({&L::thermo_use})
+            .aimedAt({397, 720})
+            .hintedBy(&L::hand5)
+            .lookWhileHeld(scaled(0.8f)),
         CareTool(&L::bandaid_tray)
+            .says("put on the banded.mp3", 1.0f)
+            .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_bandaid)
             .holding({&L::bandaid_use})
             .aimedAt({398, 319})
             .hintedBy(&L::hand6)
+            .heldAtZ(21)
             .lookWhileHeld(scaled(0.8f))
             .lockedWhile(bandaidOn),
     };
@@ -261,12 +275,6 @@ void level_4::popupPulse() {
     popup_button->setOpacity(kReady);
 }
 
-void level_4::afterPutBack() {
-    cornerRestoreStep();
-    popup_button->setOpacity(kReady);
-    unlockAll();
-}
-
 void level_4::gazeStop() {
     if (Expression_stop_flag || !baby) return;
     baby->fun_faceRotateStop();
@@ -321,11 +329,10 @@ void level_4::toolsTouchEnded() {
 // --- tool 1, eye dropper and drop bottle ---
 
 void level_4::dropperBegan() {
-    if (dropper_tray->getOpacity() != kReady || !inside(dropper_tray, touch_point)) return;
+    const CareTool& t = tool(1);
+    if (!canPickUp(t)) return;
     if (issound_on == 1 && tap_ready) holdVoice(0.8f);  // no line of its own, but it holds the others'
-    reactOnceLater(once_dropper, &Puppet::SadExpression);
-    cornerHideStep();
-    playGated("Select Button.mp3");
+    pickedUp(t);
     showHand(hand1);
     dropper_state = 1;
     dropper_done = false;
@@ -365,9 +372,7 @@ void level_4::bottleBegan() {
 void level_4::dropperMoved() {
     if (dropper_use->getOpacity() != kHeld || dropper_state != 1 || dropper_done) return;
     const CareTool& t = tool(1);
-    lockOthers(t);
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
 
     if (onTarget(t)) {  // the left eye
         if (baby) baby->unscheduleAll();
@@ -407,11 +412,9 @@ void level_4::bottleMoved() {
 
 void level_4::dropperEnded() {
     if (dropper_done || !inside(dropper_use, touch_point)) return;
-    afterPutBack();
-    hideHand(hand1);
+    putBackToTray(tool(1));
+    popup_button->setOpacity(kReady);
     hideHand(hand2);
-    show(dropper_tray, 0.7f);
-    hide(dropper_use);
     // Not where they were made: 27 points higher.
     dropper_tray->setPosition(at(77, 190, kBelow));
     dropper_use->setPosition(at(77, 190, kBelow));
@@ -449,10 +452,7 @@ void level_4::stoptoo1() {
 // --- tool 2, tissue ---
 
 void level_4::tissueBegan() {
-    if (tissue_tray->getOpacity() != kReady || !inside(tissue_tray, touch_point)) return;
-    cornerHideStep();
-    playGated("Select Button.mp3");
-    reactOnceLater(once_drops, &Puppet::BlinkingEyeExpression);
+    if (!pickUp(tool(2))) return;
     showHand(hand3);
     tissue_state = 2;
     tissue_done = false;
@@ -463,9 +463,7 @@ void level_4::tissueBegan() {
 void level_4::tissueMoved() {
     if (tissue_use->getOpacity() != kHeld || tissue_state != 2 || tissue_done) return;
     const CareTool& t = tool(2);
-    lockOthers(t);
-    dragLayering(t);
-    followFinger(t);
+    drag(t);
 
     if (onTarget(t)) {  // the nose, on every move while there
         if (!tissue_voice_played) {
@@ -489,10 +487,10 @@ void level_4::tissueMoved() {
 
 void level_4::tissueEnded() {
     if (!inside(tissue_use, touch_point)) return;
-    afterPutBack();
+    putBackToTray(tool(2));
+    popup_button->setOpacity(kReady);
     schedulePuppet(&Puppet::HappyExpression, 0.1f);
     tissue_use->setOpacity(kIdle);
-    putBack(tool(2));
     tissue_done = false;
 }
 
@@ -521,11 +519,7 @@ void level_4::stoptool2() {
 // --- tool 3, powder ---
 
 void level_4::powderBegan() {
-    if (powder_tray->getOpacity() != kReady || !inside(powder_tray, touch_point)) return;
-    voiceLine("apply some emptyseptic powder.mp3", 1.0f);
-    cornerHideStep();
-    playGated("Select Button.mp3");
-    reactOnceLater(once_powder, &Puppet::NackExpression_L);
+    if (!pickUp(tool(3))) return;
     showHand(hand4);
     powder_done = false;
     powder_state = 3;
@@ -538,10 +532,7 @@ void level_4::powderBegan() {
 void level_4::powderMoved() {
     if (powder_bottle->getOpacity() != kHeld || powder_state != 3 || powder_done) return;
     const CareTool& t = tool(3);
-    lockOthers(t);
-    dragLayering(t);
-    showHand(hand4);
-    followFinger(t);
+    drag(t);
 
     // Held on its spot, it puffs on every move until the finger lifts or stoptool3 runs.
     if (onTarget(t)) {
@@ -556,10 +547,10 @@ void level_4::powderMoved() {
 
 void level_4::powderEnded() {
     if (!inside(powder_bottle, touch_point)) return;
-    afterPutBack();
+    putBackToTray(tool(3));
+    popup_button->setOpacity(kReady);
     if (powder_applied == 1) popupPulse();
     powder_bottle->setOpacity(kIdle);
-    putBack(tool(3));
     powder_done = false;
 }
 
@@ -581,11 +572,8 @@ void level_4::stoptool3() {
 // --- tool 4, thermometer ---
 
 void level_4::thermoBegan() {
-    if (thermo_tray->getOpacity() != kReady || !inside(thermo_tray, touch_point)) return;
-    voiceLine("check the temprature.mp3", 1.0f);
+    if (!pickUp(tool(4))) return;
     once_thermo = 1;  // no reaction of its own
-    cornerHideStep();
-    playGated("Select Button.mp3");
     showHand(hand5);
     thermo_done = false;
     thermo_state = 4;
@@ -599,10 +587,7 @@ void level_4::thermoMoved() {
     if (thermo_use->getOpacity() != kHeld || thermo_state != 4 || thermo_done) return;
     TextureCache::get().purge();  // what no sprite holds goes, on every such move
     const CareTool& t = tool(4);
-    dragLayering(t);
-    lockOthers(t);
-    showHand(hand5);
-    followFinger(t);
+    drag(t);
 
     if (onTarget(t)) {  // the forehead: it stays there until stoptool4
         heartBurst(at(392, 709));
@@ -625,10 +610,10 @@ void level_4::thermoMoved() {
 
 void level_4::thermoEnded() {
     if (thermo_done || !inside(thermo_use, touch_point)) return;
-    afterPutBack();
+    putBackToTray(tool(4));
+    popup_button->setOpacity(kReady);
     thermo_use->setOpacity(kIdle);
     hide(thermo_indicator);
-    putBack(tool(4));
     thermo_done = false;
 }
 
@@ -651,11 +636,7 @@ void level_4::stoptool4() {
 // --- tool 5, band-aid ---
 
 void level_4::bandaidBegan() {
-    if (bandaid_tray->getOpacity() != kReady || !inside(bandaid_tray, touch_point)) return;
-    voiceLine("put on the banded.mp3", 1.0f);
-    cornerHideStep();
-    playGated("Select Button.mp3");
-    reactOnceLater(once_bandaid, &Puppet::BlinkingEyeExpression);
+    if (!pickUp(tool(5))) return;
     showHand(hand6);
     bandaid_done = false;
     bandaid_state = 5;
@@ -668,13 +649,11 @@ void level_4::bandaidBegan() {
 void level_4::bandaidMoved() {
     if (bandaid_use->getOpacity() != kHeld || bandaid_state != 5 || bandaid_done) return;
     const CareTool& t = tool(5);
-    dragLayering(t, 21);
+    drag(t);
     // Unlike the other tools, the band-aid leaves the trays ready.
     popup_button->setOpacity(kDimmed);
     unlockAll();
     hand6->setLocalZOrder(20);
-    showHand(hand6);
-    followFinger(t);
 
     if (onTarget(t)) bandaidFinish();  // the navel
 }
@@ -697,7 +676,9 @@ void level_4::bandaidFinish() {
 
 void level_4::bandaidEnded() {
     if (!inside(bandaid_use, touch_point)) return;
-    afterPutBack();
+    cornerRestoreStep();
+    popup_button->setOpacity(kReady);
+    unlockAll();
     hideHand(hand6);
     bandaid_use->setOpacity(kIdle);
     toRest(bandaid_tray);  // visible at 0.8 on its place

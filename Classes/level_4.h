@@ -88,8 +88,6 @@ protected:
 
 private:
     void popupPulse();
-    // Every put-back: corner menu restored, popup_button ready, the tray refreshed.
-    void afterPutBack();
     void dropperBegan();
     void bottleBegan();
     void tissueBegan();
