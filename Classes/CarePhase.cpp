@@ -573,6 +573,8 @@ void CarePhase::makeTools(const std::vector<CareTool>& rows) {
         t.hand = t.hand_field ? this->*t.hand_field : nullptr;
         t.layered.clear();
         for (CareTool::Field f : t.layered_fields) t.layered.push_back(this->*f);
+        t.extra_by.clear();
+        for (const CareTool::Extra& e : t.extra_targets) t.extra_by.push_back(e.by ? this->*e.by : t.held.front());
         tools_.push_back(std::move(t));
     }
 }
@@ -652,6 +654,10 @@ void CarePhase::followFinger(const CareTool& t) {
 
 bool CarePhase::onTarget(const CareTool& t) const {
     return t.inUse()->getBoundingBox().intersectsRect(t.target.rect());
+}
+
+bool CarePhase::onExtraTarget(const CareTool& t, size_t k) const {
+    return k < t.extra_targets.size() && t.extra_by[k]->getBoundingBox().intersectsRect(t.extra_targets[k].target.rect());
 }
 
 void CarePhase::putBack(const CareTool& t) {

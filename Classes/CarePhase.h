@@ -219,6 +219,7 @@ public:
     void raiseOthers(const CareTool& t);  // the others (or the row's layered sprites) at 19
     void followFinger(const CareTool& t);  // tray sprite hidden, held sprites at the finger
     bool onTarget(const CareTool& t) const;
+    bool onExtraTarget(const CareTool& t, size_t k) const;  // k from 0, in the row's order
     void putBack(const CareTool& t);  // tray and held sprites to their rest poses, hand hidden
     void toRest(eng::Node* node);     // the place, scale and visibility it was created with
     // The hand bobs forever from a to b and back, `moveTime` s each way (0: the phase's

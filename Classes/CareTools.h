@@ -162,7 +162,13 @@ struct CareTool {
     Field ready_field = nullptr;           // the sprite on the tray
     std::vector<Field> held_fields;        // the sprites the finger holds
     Target target;                         // held.front() meets it
-    std::vector<Target> also_targets;      // where held.front() also lands, later in the tool's life
+    // Where the tool's life goes on after its target, each met by a sprite the finger then
+    // carries, unshifted (null: held.front()).
+    struct Extra {
+        Target target;
+        Field by = nullptr;
+    };
+    std::vector<Extra> extra_targets;
     std::optional<Target> rests_on;        // where the tool let go stays put instead of going back
     Field hand_field = nullptr;            // the hint hand
     Offset grip;                           // held sprite = finger + grip
@@ -195,6 +201,7 @@ struct CareTool {
     std::vector<eng::Sprite*> held;
     eng::Sprite* hand = nullptr;
     std::vector<eng::Sprite*> layered;
+    std::vector<eng::Sprite*> extra_by;  // the sprite meeting each extra target
 
     CareTool() = default;
     template <class P>
@@ -206,7 +213,11 @@ struct CareTool {
         return *this;
     }
     CareTool& aimedAt(Target t) { target = t; return *this; }
-    CareTool& alsoAimedAt(Target t) { also_targets.push_back(t); return *this; }
+    template <class P>
+    CareTool& alsoAimedAt(Target t, eng::Sprite* P::*by) {
+        extra_targets.push_back({t, field(by)});
+        return *this;
+    }
     CareTool& restsOn(Target t) { rests_on = t; return *this; }
     template <class P>
     CareTool& hintedBy(eng::Sprite* P::*h) { hand_field = field(h); return *this; }

@@ -156,7 +156,7 @@ const std::vector<CareTool>& toolTable() {
             .reactsOnceLater(&Puppet::SadExpression, &L::once_dropper)
             .holding({&L::dropper_use})
             .aimedAt({288, 702})
-            .alsoAimedAt({493, 702})  // the drop bottle at the right eye, for the second drop
+            .alsoAimedAt({493, 702}, &L::drop_bottle)  // the right eye, for the second drop
             .hintedBy(&L::hand1)
             .noHandWhileDragged()  // shown from the pick-up on
             .lookWhileHeld(scaled(0.7f))
@@ -390,7 +390,7 @@ void level_4::dropperMoved() {
 
 void level_4::bottleMoved() {
     // Whatever the stage; a bottle at scale 0 has an empty box and meets nothing.
-    if (!drop_bottle->getBoundingBox().intersectsRect(tool(1).also_targets.front().rect())) return;
+    if (!onExtraTarget(tool(1), 0)) return;
     if (issound_on == 1 && !drop_voice_played) {
         schedulePuppet(&Puppet::SadExpression, 0.1f);
         drop_voice_played = true;

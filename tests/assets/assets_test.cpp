@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "CarePhase.h"
+#include "Navigation.h"
+#include "support/screen_fixture.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -270,22 +274,10 @@ TEST_F(AssetsTest, ParticleDescriptionsParseAndNameTheirTexture) {
   EXPECT_EQ(checked, 12);
 }
 
-// ---- reach: the game's tool tables (mivolune --dump-tools) with the art's sizes and
-// working points (reach.json) ----
-
-const json& ToolGeometry() {
-  static const json geometry = [] {
-    const fs::path out = fs::path(::testing::TempDir()) / ("mivolune_tools_" + std::to_string(::getpid()) + ".json");
-    const std::string cmd = std::string("'") + MIVOLUNE_HOST + "' --dump-tools '" + out.string() + "' --assets '" +
-                            kAssets.string() + "' > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return json();
-    std::ifstream in(out);
-    json j = in ? json::parse(in, nullptr, false) : json();
-    fs::remove(out);
-    return j;
-  }();
-  return geometry;
-}
+// ---- reach: each phase's scene built here, its tools as the rows made them, with the
+// art's sizes and working points (reach.json). The finger goes where it puts the held
+// sprite's working part on the target; the frame itself places the tool there and makes
+// the hit test ----
 
 const json& ArtReach() {
   static const json reach = [] {
@@ -295,96 +287,130 @@ const json& ArtReach() {
   return reach;
 }
 
-double Limit(const json& v) { return v.is_number() ? v.get<double>() : 1e30; }
+using eng::Rect;
+using eng::Sprite;
+using eng::Vec2;
 
-TEST_F(AssetsTest, EveryToolReachesItsTargetByANaturalDrag) {
-  const json& geometry = ToolGeometry();
-  ASSERT_TRUE(geometry.is_object() && geometry.contains("phases")) << "mivolune --dump-tools gave nothing";
-  const json& art = ArtReach();
-  ASSERT_TRUE(art.is_object()) << "no reach.json beside the manifest";
+class Reach : public ScreenFixture {
+ protected:
+  // Care phase n (1 to 4) as made, at rest on the default display.
+  CarePhase* makePhase(int n) {
+    resetWorld();
+    scene_ = eng::RefPtr<eng::Scene>(navigation::carePhase(n));
+    for (eng::Node* child : scene_->getChildren())
+      if (auto* phase = dynamic_cast<CarePhase*>(child)) return phase;
+    return nullptr;
+  }
+  void TearDown() override {
+    scene_ = eng::RefPtr<eng::Scene>();
+    ScreenFixture::TearDown();
+  }
+  eng::RefPtr<eng::Scene> scene_;
+
+  // The finger that puts `s`'s working part (reach.json; its centre if it has none) on
+  // the target's corner when `s` sits at finger + grip, unless the art names the finger.
+  static Vec2 fingerFor(const Sprite* s, const Target& target, Vec2 grip) {
+    const json& art = ArtReach();
+    const std::string image = s->getFile();
+    if (art["finger"].contains(image)) return Vec2(art["finger"][image][0], art["finger"][image][1]);
+    Vec2 working(0, 0);
+    if (art["working"].contains(image))
+      working = Vec2(art["working"][image][0].get<float>() * s->getScaleX(),
+                     art["working"][image][1].get<float>() * s->getScaleY());
+    const Rect t = target.rect();
+    return Vec2(t.origin.x, t.origin.y) - grip - working;
+  }
+  static bool onWindow(Vec2 f) { return f.x >= 0 && f.x <= 768 && f.y >= 0 && f.y <= 1024; }
+};
+
+TEST_F(Reach, EveryToolReachesEachOfItsTargetsByANaturalDrag) {
+  ASSERT_TRUE(ArtReach().is_object()) << "no reach.json beside the manifest";
   int checked = 0;
-  for (const json& phase : geometry["phases"]) {
-    for (const json& t : phase["tools"]) {
-      const json& held = t["held"][0];
-      const std::string image = held["image"];
-      SCOPED_TRACE("phase " + std::to_string(phase["phase"].get<int>()) + ", " + image);
-      ASSERT_TRUE(art["working"].contains(image)) << "reach.py has no working point for it";
-      const double sx = t["drag_scale"][0], sy = t["drag_scale"][1];
-      const double w = held["w"].get<double>() * sx, h = held["h"].get<double>() * sy;
-      const double gx = t["grip"][0], gy = t["grip"][1];
-      const double tx = t["target"][0], ty = t["target"][1], tw = t["target"][2], th = t["target"][3];
-      // The finger that puts the working part on the target, unless the art names another.
-      double fx = tx - gx - art["working"][image][0].get<double>() * sx;
-      double fy = ty - gy - art["working"][image][1].get<double>() * sy;
-      if (art["finger"].contains(image)) {
-        fx = art["finger"][image][0];
-        fy = art["finger"][image][1];
-      }
-      EXPECT_LE(fx, Limit(t["range"]["xmax"])) << "finger x " << fx << " drops or cancels the tool";
-      EXPECT_LE(fy, Limit(t["range"]["ymax"])) << "finger y " << fy << " drops or cancels the tool";
-      EXPECT_TRUE(fx >= 0 && fx <= 768 && fy >= 0 && fy <= 1024) << "finger (" << fx << ", " << fy << ") off the window";
-      const double x0 = fx + gx - w / 2, y0 = fy + gy - h / 2;
-      // closed rectangles: touching edges count
-      EXPECT_TRUE(x0 <= tx + tw && tx <= x0 + w && y0 <= ty + th && ty <= y0 + h)
-          << "box (" << x0 << ", " << y0 << ", " << w << ", " << h << ") at finger (" << fx << ", " << fy
-          << ") misses target (" << tx << ", " << ty << ")";
+  for (int n = 1; n <= 4; ++n) {
+    CarePhase* phase = makePhase(n);
+    ASSERT_NE(phase, nullptr) << "phase " << n;
+    for (const CareTool& t : phase->toolList()) {
+      SCOPED_TRACE("phase " + std::to_string(n) + ", tool " + std::to_string(t.number) + ", " + t.inUse()->getName());
+      ASSERT_TRUE(ArtReach()["working"].contains(t.inUse()->getFile())) << "reach.py has no working point for it";
+      // Held as a drag holds it (its drag look), then placed by the frame at the finger.
+      t.drag_look.applyTo(t.inUse());
+      const Vec2 finger = fingerFor(t.inUse(), t.target, t.grip.resolve());
+      EXPECT_LE(finger.x, t.range.x()) << "finger x " << finger.x << " drops or cancels the tool";
+      EXPECT_LE(finger.y, t.range.y()) << "finger y " << finger.y << " drops or cancels the tool";
+      EXPECT_TRUE(onWindow(finger)) << "finger (" << finger.x << ", " << finger.y << ") off the window";
+      phase->touch_point = finger;
+      phase->followFinger(t);
+      EXPECT_TRUE(phase->onTarget(t)) << "at finger (" << finger.x << ", " << finger.y << ") the held box "
+                                      << t.inUse()->getBoundingBox().origin.x << ", "
+                                      << t.inUse()->getBoundingBox().origin.y << " misses the target ("
+                                      << t.target.x << ", " << t.target.y << ")";
       ++checked;
+      for (size_t k = 0; k < t.extra_targets.size(); ++k) {
+        // Carried there unshifted, at the size it is shown at.
+        Sprite* by = t.extra_by[k];
+        CarePhase::show(by);
+        const Vec2 f = fingerFor(by, t.extra_targets[k].target, Vec2(0, 0));
+        EXPECT_TRUE(onWindow(f)) << by->getName() << ": finger (" << f.x << ", " << f.y << ") off the window";
+        by->setPosition(f);
+        EXPECT_TRUE(phase->onExtraTarget(t, k)) << by->getName() << " at finger (" << f.x << ", " << f.y
+                                                << ") misses extra target " << k;
+        ++checked;
+      }
     }
   }
-  EXPECT_GE(checked, 5) << "phase 1's five tools at least";
+  EXPECT_GE(checked, 21) << "twenty tools and the right eye";
 }
 
 // The art draws every tray's cards in one row for the places and scales it was told; a
 // tool the game puts elsewhere, or scales otherwise, would stand off the row.
-TEST_F(AssetsTest, TrayCardsAreDrawnForTheGamesPlaces) {
-  const json& geometry = ToolGeometry();
-  ASSERT_TRUE(geometry.is_object() && geometry.contains("phases")) << "mivolune --dump-tools gave nothing";
+TEST_F(Reach, TrayCardsAreDrawnForTheGamesPlaces) {
   const json& art = ArtReach();
   ASSERT_TRUE(art.is_object() && art.contains("trays")) << "reach.json has no tray rows";
   const json& places = art["trays"]["places"];
   const json& slots = art["trays"]["slots"];
-  for (const json& phase : geometry["phases"]) {
-    const std::string p = std::to_string(phase["phase"].get<int>());
-    for (const json& tool : phase["tools"]) {
-      const json& t = tool["tray"];
-      const std::string image = t["image"];
+  for (int n = 1; n <= 4; ++n) {
+    CarePhase* phase = makePhase(n);
+    ASSERT_NE(phase, nullptr) << "phase " << n;
+    const std::string p = std::to_string(n);
+    for (const CareTool& tool : phase->toolList()) {
+      const Sprite* t = tool.ready;
+      const std::string image = t->getFile();
       SCOPED_TRACE("phase " + p + ", " + image);
       if (places.contains(image)) {
         const json& at = places[image];
-        EXPECT_NEAR(at[0].get<double>(), t["x"].get<double>(), 0.01);
-        EXPECT_NEAR(at[1].get<double>(), t["y"].get<double>(), 0.01);
-        EXPECT_NEAR(at[2].get<double>(), t["sx"].get<double>(), 0.001);
-        EXPECT_NEAR(at[3].get<double>(), t["sy"].get<double>(), 0.001);
+        EXPECT_NEAR(at[0].get<double>(), t->getPositionX(), 0.01);
+        EXPECT_NEAR(at[1].get<double>(), t->getPositionY(), 0.01);
+        EXPECT_NEAR(at[2].get<double>(), t->getScaleX(), 0.001);
+        EXPECT_NEAR(at[3].get<double>(), t->getScaleY(), 0.001);
         continue;
       }
       // no card of its own: the tray draws one at its x
       bool slotted = false;
       if (slots.contains(p))
-        for (const json& x : slots[p]) slotted = slotted || std::abs(x.get<double>() - t["x"].get<double>()) < 0.01;
-      EXPECT_TRUE(slotted) << "neither a card of its own nor one on the tray at x " << t["x"];
+        for (const json& x : slots[p]) slotted = slotted || std::abs(x.get<double>() - t->getPositionX()) < 0.01;
+      EXPECT_TRUE(slotted) << "neither a card of its own nor one on the tray at x " << t->getPositionX();
     }
   }
 }
 
 // Tray tools at rest: big targets that never overlap, since one touch runs every tool's
 // pick-up test.
-TEST_F(AssetsTest, TrayToolsAreBigSeparateTargets) {
-  const json& geometry = ToolGeometry();
-  ASSERT_TRUE(geometry.is_object() && geometry.contains("phases")) << "mivolune --dump-tools gave nothing";
-  for (const json& phase : geometry["phases"]) {
-    const int p = phase["phase"];
-    const json& tools = phase["tools"];
+TEST_F(Reach, TrayToolsAreBigSeparateTargets) {
+  for (int n = 1; n <= 4; ++n) {
+    CarePhase* phase = makePhase(n);
+    ASSERT_NE(phase, nullptr) << "phase " << n;
+    const std::vector<CareTool>& tools = phase->toolList();
     for (size_t i = 0; i < tools.size(); ++i) {
-      const json& t = tools[i]["tray"];
-      const double w = t["w"].get<double>() * t["sx"].get<double>(), h = t["h"].get<double>() * t["sy"].get<double>();
-      // A tray sprite that pulses grows by its pulse; its neighbour must still be clear.
-      const double pulse = tools[i]["tray_pulse"], nextPulse = i + 1 < tools.size() ? tools[i + 1]["tray_pulse"].get<double>() : 1;
-      EXPECT_GE(std::min(w, h), 88) << "phase " << p << ": " << t["image"] << " is " << w << " x " << h;
+      const Sprite* t = tools[i].ready;
+      const Rect box = t->getBoundingBox();
+      EXPECT_GE(std::min(box.size.width, box.size.height), 88)
+          << "phase " << n << ": " << t->getFile() << " is " << box.size.width << " x " << box.size.height;
       if (i + 1 == tools.size()) continue;
-      const json& n = tools[i + 1]["tray"];
-      const double right = t["x"].get<double>() + w * pulse / 2;
-      const double left = n["x"].get<double>() - n["w"].get<double>() * n["sx"].get<double>() * nextPulse / 2;
-      EXPECT_LT(right, left) << "phase " << p << ": " << t["image"] << " overlaps " << n["image"];
+      // A tray sprite that pulses grows by its pulse; its neighbour must still be clear.
+      const Sprite* next = tools[i + 1].ready;
+      const float right = t->getPositionX() + box.size.width * tools[i].tray_pulse / 2;
+      const float left = next->getPositionX() - next->getBoundingBox().size.width * tools[i + 1].tray_pulse / 2;
+      EXPECT_LT(right, left) << "phase " << n << ": " << t->getFile() << " overlaps " << next->getFile();
     }
   }
 }
