@@ -127,7 +127,7 @@ private:
 };
 
 // Where the texture cache decodes (engine/texture.h): MIVOLUNE_DECODE=now|workers|slices,
-// workers when unset. The platform and installDecoderAndMixer set it.
+// workers when unset (slices in a browser build without threads). The platform and installDecoderAndMixer set it.
 DecodeMode decodeModeFromEnvironment();
 // Decodes the bytes of a PNG or JPEG into RGBA8 (the texture cache's decoder); thread-safe.
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);

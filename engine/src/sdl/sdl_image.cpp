@@ -139,8 +139,15 @@ bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::v
 }
 
 DecodeMode decodeModeFromEnvironment() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page built without threads has no workers: decode between frames.
+    constexpr DecodeMode kDefault = DecodeMode::Slices;
+#else
+    constexpr DecodeMode kDefault = DecodeMode::Workers;
+#endif
     const char* m = std::getenv("MIVOLUNE_DECODE");
-    if (!m || !*m || !std::strcmp(m, "workers")) return DecodeMode::Workers;
+    if (!m || !*m) return kDefault;
+    if (!std::strcmp(m, "workers")) return DecodeMode::Workers;
     if (!std::strcmp(m, "now")) return DecodeMode::Now;
     if (!std::strcmp(m, "slices")) return DecodeMode::Slices;
     eng::logWarning("image: MIVOLUNE_DECODE='%s' is none of now, workers, slices; decoding on workers", m);
