@@ -1,7 +1,9 @@
 #include "sdl/mixer_audio.h"
 
 #include <SDL.h>
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@ namespace {
 // ALSA prints its own lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'",
 // eight of them with no sound card) straight to standard error as SDL probes it. They say
 // nothing our one warning does not; they become debug lines, shown with --verbose.
+#ifdef __linux__
 void alsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...)
     __attribute__((format(printf, 5, 6)));
 void alsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
@@ -31,10 +34,13 @@ void alsaLine(const char* file, int line, const char* function, int err, const c
     eng::log("audio: ALSA %s:%d (%s): %s%s%s", file ? file : "?", line, function ? function : "?", text,
              err ? ": " : "", err ? std::strerror(err < 0 ? -err : err) : "");
 }
+#endif
 
 // SDL loads ALSA itself when it probes for a device; the handler goes into the same
-// library first. It stays loaded (never closed) so the handler outlives every use.
+// library first. It stays loaded (never closed) so the handler outlives every use. ALSA
+// is Linux's: elsewhere (a browser) there is nothing to quieten.
 void quietAlsa() {
+#ifdef __linux__
     static bool done = false;
     if (done) return;
     done = true;
@@ -43,6 +49,7 @@ void quietAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaLine);
+#endif
 }
 
 int toMixVolume(float v) {

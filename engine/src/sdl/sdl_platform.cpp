@@ -476,10 +476,10 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     }
     const bool gles2 = m.config.renderer == RendererKind::Gles2;
     if (config.headless) {
-#ifndef __EMSCRIPTEN__  // the browser has one video driver, its canvas
+#ifndef __EMSCRIPTEN__  // a page has one video and one audio driver: its canvas, its audio context
         if (!envSet("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-#endif
         if (!envSet("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
         if (m.width <= 0 || m.height <= 0) {
             m.width = int(kDesignW);
             m.height = int(kDesignH);
