@@ -46,13 +46,23 @@ def title_names(root, names, manifest):
     return wanted
 
 
-def stage(folder, assets, names):
+def files_of(manifest, names):
+    """The files of the named assets: each image with its lower-scale variants."""
+    files = set(names)
+    for entry in manifest:
+        if entry["name"] in names:
+            files.update(v["file"] for v in entry.get("variants", ()))
+    return files
+
+
+def stage(folder, assets, files):
     if os.path.exists(folder):
         shutil.rmtree(folder)
     os.makedirs(folder)
-    for n in sorted(names):
+    for n in sorted(files):
         src = os.path.join(assets, n)
         dst = os.path.join(folder, n)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
         try:
             os.link(src, dst)
         except OSError:
@@ -95,7 +105,7 @@ def main():
     with open(os.path.join(a.assets, "manifest.json"), encoding="utf-8") as f:
         manifest = json.load(f)["assets"]
     names = {e["name"] for e in manifest}
-    missing = sorted(n for n in names if not os.path.isfile(os.path.join(a.assets, n)))
+    missing = sorted(n for n in files_of(manifest, names) if not os.path.isfile(os.path.join(a.assets, n)))
     if missing:
         sys.exit("make_site: the manifest names files the asset folder lacks: %s" % ", ".join(missing[:5]))
     first = title_names(a.root, names, manifest)
@@ -103,8 +113,8 @@ def main():
         sys.exit("make_site: found no asset of the title screen in its sources")
     # The manifest says at how many pixels a point each image is drawn.
     first.add("manifest.json")
-    stage(os.path.join(a.work, "title"), a.assets, first)
-    stage(os.path.join(a.work, "rest"), a.assets, names - first)
+    stage(os.path.join(a.work, "title"), a.assets, files_of(manifest, first))
+    stage(os.path.join(a.work, "rest"), a.assets, files_of(manifest, names - first))
     names.add("manifest.json")
     package(a.packager, a.site, os.path.join(a.work, "title"), "title")
     package(a.packager, a.site, os.path.join(a.work, "rest"), "rest")
