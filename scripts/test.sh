@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (CI does).
+# The web page is built (scripts/web.sh --build-only) and tested in headless Chromium as
+# part of it; WEB=0 leaves the web out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh" test
@@ -12,7 +14,20 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
-cmake -S "$here" -B "$build" "${opts[@]}" >/dev/null
+web_site=""
+if [ "${WEB:-1}" != 0 ]; then
+  web_site="$here/build-web/site"
+fi
+cmake -S "$here" -B "$build" "${opts[@]}" -DMIVOLUNE_WEB_SITE="$web_site" >/dev/null
 cmake --build "$build" -j"$(nproc)"
+if [ -n "$web_site" ]; then
+  # The page packs the assets this build generated; its tests drive Debian's Chromium
+  # with the pinned puppeteer-core (installed again only when the lock file changes).
+  WEB_ASSETS="$build/assets" "$here/scripts/web.sh" --build-only
+  if ! cmp -s "$here/web/package-lock.json" "$here/web/node_modules/.mivolune-lock"; then
+    (cd "$here/web" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$here/web/package-lock.json" "$here/web/node_modules/.mivolune-lock"
+  fi
+fi
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 900
