@@ -359,9 +359,17 @@ private:
 template <class P>
 void CarePhase::makeSprites(const std::vector<SpriteRow<P>>& rows, eng::Node* parent) {
     P& self = static_cast<P&>(*this);
-    for (const SpriteRow<P>& r : rows)
-        self.*r.field = makeSprite(r.name, r.image, r.place, r.look, r.z, r.opacity,
-                                   r.parent ? static_cast<eng::Node*>(self.*r.parent) : parent);
+    for (const SpriteRow<P>& r : rows) {
+        eng::Node* on = parent;
+        if (r.parent.sprite) {
+            on = self.*r.parent.sprite;
+        } else if (r.parent.puppet != OnPuppet::No) {
+            Puppet* p = puppet();
+            if (!p) continue;
+            on = r.parent.puppet == OnPuppet::Face ? p->face_layer : p->body_layer;
+        }
+        self.*r.field = makeSprite(r.name, r.image, r.place, r.look, r.z, r.opacity, on);
+    }
 }
 
 template <class P>

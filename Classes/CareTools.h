@@ -96,6 +96,23 @@ constexpr Look kInvisible = {{Look::Design, 1, 1, false}, {}, false};  // visibl
 
 constexpr int kOpacityAsMade = -1;  // the sprite keeps the engine's 255
 
+// A sprite row's parent: the scene layer (or the one the table is made on), a sprite of an
+// earlier row, or a layer of the puppet, so the prop moves with its face or body; a
+// puppet's row is left out when the scene has no puppet.
+enum class OnPuppet { No, Face, Body };
+constexpr OnPuppet kOnFace = OnPuppet::Face;
+constexpr OnPuppet kOnBody = OnPuppet::Body;
+
+template <class P>
+struct ParentOf {
+    eng::Sprite* P::*sprite;
+    OnPuppet puppet;
+
+    ParentOf() noexcept : sprite(nullptr), puppet(OnPuppet::No) {}
+    ParentOf(eng::Sprite* P::*s) noexcept : sprite(s), puppet(OnPuppet::No) {}
+    ParentOf(OnPuppet p) noexcept : sprite(nullptr), puppet(p) {}
+};
+
 template <class P>
 struct SpriteRow {
     eng::Sprite* P::*field;
@@ -105,7 +122,7 @@ struct SpriteRow {
     Look look = scaled(1);
     int z = kNoZ;
     int opacity = kOpacityAsMade;
-    eng::Sprite* P::*parent = nullptr;  // a sprite of an earlier row; null: the scene layer
+    ParentOf<P> parent = {};
 };
 
 // A target rectangle: lower-left corner the design point (x, y), size in design points.

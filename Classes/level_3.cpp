@@ -28,7 +28,8 @@ constexpr Look unseen(Look l) {
     return l;
 }
 
-// --- tools(), in creation order; these are also the rest poses of the put-backs ---
+// --- tools(), in creation order, with the parent each hangs on; these are also the rest
+// poses of the put-backs ---
 const std::vector<SpriteRow<L>>& traySprites() {
     static const std::vector<SpriteRow<L>> rows = {
         {F(clamp1), "phase_3_Plincer_1.png", {90, 190}, scaled(1), 2, kNext},
@@ -42,20 +43,8 @@ const std::vector<SpriteRow<L>>& traySprites() {
         {F(scissors_top), "phase_3_ct_Top.png", {420, 190}, kHidden, 2, kIdlePiece},
         {F(bandaid), "phase_3_phase_3_Bain_Aid.png", {540, 180}, scaled(1), 3, kNotNow},
         {F(bandaid_in_use), "phase_3_Band_Aid.png", {540, 180}, kScale0, 100, kIdlePiece},
-    };
-    return rows;
-}
-
-// On the baby's body_layer, so it moves with the body.
-const std::vector<SpriteRow<L>>& onTheBaby() {
-    static const std::vector<SpriteRow<L>> rows = {
-        {F(bandaid_on_baby), "phase_3_Band_Aid.png", {388, 376}, kInvisible, 200},
-    };
-    return rows;
-}
-
-const std::vector<SpriteRow<L>>& towelAndBlanket() {
-    static const std::vector<SpriteRow<L>> rows = {
+        // On the baby's body, so it moves with it.
+        {F(bandaid_on_baby), "phase_3_Band_Aid.png", {388, 376}, kInvisible, 200, kOpacityAsMade, kOnBody},
         {F(towel_panel), "phase_3_panel_Towel.png", {685, 180}, scaled(1), 2, kNotNow},
         {F(towel_in_use), "phase_3_use_Towel.png", {685, 380}, kHidden, kNoZ, kIdlePiece},
         // On the tall phone the left flap also sits 10 points lower (raw), set after making.
@@ -250,8 +239,6 @@ void level_3::addTears() {
 
 void level_3::tools() {
     makeSprites(traySprites());
-    if (baby) makeSprites(onTheBaby(), baby->body_layer);
-    makeSprites(towelAndBlanket());
     if (tall()) blanket_part2->setPositionY(blanket_part2->getPositionY() - 10);
     pulse(clamp1);
     makeTools(toolTable());

@@ -84,10 +84,10 @@ const std::vector<SpriteRow<L>>& faceSprites() {
     return rows;
 }
 
-// --- tools(), in creation order; these are also the rest poses ---
+// --- tools(), in creation order, with the parent each hangs on; these are also the rest poses ---
 constexpr int kAsMade = kOpacityAsMade;
 
-const std::vector<SpriteRow<L>>& dropperSprites() {
+const std::vector<SpriteRow<L>>& toolSprites() {
     static const std::vector<SpriteRow<L>> rows = {
         {F(dropper_tray), kDropperImage, {77, 163, kBelow}, scaled(0.7f), 0, kReady},
         {F(dropper_use), kDropperImage, {77, 163, kBelow}, kHidden, 0, kIdle},
@@ -95,19 +95,7 @@ const std::vector<SpriteRow<L>>& dropperSprites() {
         {F(bottle_medicine), "phase_4_Medicine.png", Place::rawAt(26, 60), rawScaled(1), kNoZ, kAsMade,
          &L::drop_bottle},
         {F(bottle_bulb), "phase_4_Normal.png", Place::rawAt(26, 70), rawScaled(1), kNoZ, kAsMade, &L::drop_bottle},
-    };
-    return rows;
-}
-
-const std::vector<SpriteRow<L>>& dropsOnFace() {
-    static const std::vector<SpriteRow<L>> rows = {
-        {F(drops), "phase_4_Drops.png", {283, 746}, kScale0, 0},
-    };
-    return rows;
-}
-
-const std::vector<SpriteRow<L>>& traySprites() {
-    static const std::vector<SpriteRow<L>> rows = {
+        {F(drops), "phase_4_Drops.png", {283, 746}, kScale0, 0, kAsMade, kOnFace},
         {F(tissue_tray), kTissueImage, {221, 157, kBelow}, scaled(0.8f), 0, kReady},
         {F(tissue_use), "phase_4_Tissue.png", {221, 157, kBelow}, kHidden, 0, kIdle},
         {F(powder_tray), kPowderImage, {367, 157, kBelow}, stretched(0.7f, 1), 0, kReady},
@@ -121,13 +109,7 @@ const std::vector<SpriteRow<L>>& traySprites() {
         {F(thermo_use), "phase_4_Thermometert.png", {516, 155, kBelow}, kHidden, 0, kIdle},
         {F(bandaid_tray), kBandaidImage, {675, 160, kBelow}, scaled(0.8f), 0, kReady},
         {F(bandaid_use), "phase_4_Band_Aid.png", {675, 160, kBelow}, kHidden, 0, kIdle},
-    };
-    return rows;
-}
-
-const std::vector<SpriteRow<L>>& bandaidOnBody() {
-    static const std::vector<SpriteRow<L>> rows = {
-        {F(bandaid_applied), "phase_3_Band_Aid.png", {388, 376}, kInvisible, 200},
+        {F(bandaid_applied), "phase_3_Band_Aid.png", {388, 376}, kInvisible, 200, kAsMade, kOnBody},
     };
     return rows;
 }
@@ -262,10 +244,7 @@ void level_4::buildScene() {
 }
 
 void level_4::tools() {
-    makeSprites(dropperSprites());
-    if (baby) makeSprites(dropsOnFace(), baby->face_layer);
-    makeSprites(traySprites());
-    if (baby) makeSprites(bandaidOnBody(), baby->body_layer);
+    makeSprites(toolSprites());
 }
 
 // --- shared steps ---
