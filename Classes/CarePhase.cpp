@@ -56,6 +56,13 @@ void CarePhase::stopEffectsGated() {
     if (issound_on == 1) Audio::get().stopAllEffects();
 }
 
+const std::vector<std::string> CarePhase::kReadoutDigits = {"t1.png", "t2.png", "t3.png", "t4.png", "t5.png",
+                                                            "t6.png", "t7.png", "t8.png", "tFinal.png"};
+
+void CarePhase::decodeAhead(const std::vector<std::string>& files) {
+    for (TextureHold& t : TextureCache::get().preload(files)) decoded_ahead.push_back(std::move(t));
+}
+
 Action* CarePhase::frames(std::vector<std::string> files, float delay, int loops) {
     return Animate::create(Animation::create(std::move(files), delay, loops));
 }

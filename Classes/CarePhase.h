@@ -272,6 +272,11 @@ public:
 
     // A frame animation through `files`, `delay` s a frame, played `loops` times.
     static eng::Action* frames(std::vector<std::string> files, float delay, int loops = 1);
+    // Images the phase shows later (its tools' frame animations), decoded and held with the
+    // scene rather than on the touch that first plays them.
+    void decodeAhead(const std::vector<std::string>& files);
+    // The thermometers' read-out, counting up to the final reading (phases 2 and 4).
+    static const std::vector<std::string> kReadoutDigits;
 
     // Hidden: visible false and scale 0. Shown: visible at design scale s.
     static void hide(eng::Node* node);

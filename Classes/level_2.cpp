@@ -175,6 +175,14 @@ CarePhaseDef phase2() {
     return d;
 }
 
+// The tools' frame animations, decoded with the scene rather than on the touch that plays one.
+const std::vector<std::string> kBulbFrames = {"phase_2_Selected_Fruit_Final_9_0000_Vector-Smart-Object-copy.png",
+                                              "phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png"};
+const std::vector<std::string> kMonitorFrames = {"phase_2_M3.png", "phase_2_M4.png", "phase_2_M2.png",
+                                                 "phase_2_M1.png"};
+const std::vector<std::string> kBottleFrames = {"phase_2_b1.png", "phase_2_b2.png", "phase_2_b3.png",
+                                                "phase_2_b4.png", "phase_2_b5.png", "phase_2_b6.png"};
+
 }  // namespace
 
 Scene* level_2::scene() { return sceneWith<level_2>(); }
@@ -186,6 +194,8 @@ level_2::level_2() : CarePhase(phase2()) {}
 // --- creation: the frame has run the opening steps ---
 
 void level_2::buildScene() {
+    for (const auto* frames : {&kBulbFrames, &kMonitorFrames, &kBottleFrames, &kReadoutDigits})
+        decodeAhead(*frames);
     // The tools' sounds, decoded now rather than on the touch that first plays one.
     Audio::get().preloadEffects({"Select Button.mp3", "oh time for oxygen.mp3", "oh i want to see the doctor.mp3",
                                  "heart beat machine.mp3", "check the temprature.mp3", "check the blood pressure.mp3",
@@ -309,9 +319,7 @@ void level_2::bulbBegan() {
     reactOnce(tool2_reacted, &Puppet::SadExpression);
     bulb_hand->setVisible(false);
     playGated("1.Blood Pressure Pump.mp3", true);
-    pump_bulb->runAction(frames({"phase_2_Selected_Fruit_Final_9_0000_Vector-Smart-Object-copy.png",
-                                 "phase_2_Selected_Fruit_Final_9_0001_Vector-Smart-Object.png"},
-                                tall() ? 0.5f : 0.3f, 3));
+    pump_bulb->runAction(frames(kBulbFrames, tall() ? 0.5f : 0.3f, 3));
     after(kStopTool1);
 }
 
@@ -421,7 +429,7 @@ void level_2::ecgMoved() {
         // Each use starts the frames afresh instead of adding a second forever-animation.
         ecg_monitor->stopActionByTag(kMonitorFramesTag);
         Action* beat = RepeatForever::create(
-            frames({"phase_2_M3.png", "phase_2_M4.png", "phase_2_M2.png", "phase_2_M1.png"}, 1.5f));
+            frames(kMonitorFrames, 1.5f));
         beat->setTag(kMonitorFramesTag);
         ecg_monitor->runAction(beat);
         playGated("heart beat machine.mp3", true);
@@ -492,9 +500,7 @@ void level_2::thermometerMoved() {
         tool3_placed = true;
         thermometer_in_use->setPosition(tall() ? at(490, 820) : at(474, 765));
         playGated("5.Temerature Reading In progress.mp3", true);
-        temp_digits->runAction(frames({"t1.png", "t2.png", "t3.png", "t4.png", "t5.png", "t6.png", "t7.png",
-                                       "t8.png", "tFinal.png"},
-                                      0.3f));  // stays on tFinal.png
+        temp_digits->runAction(frames(kReadoutDigits, 0.3f));  // stays on tFinal.png
         after(kStopThermometerSound);
         design::setScale(temp_display, 1);
         after(kStopTool3);
@@ -578,9 +584,7 @@ void level_2::needleMoved() {
         drip_done = true;
         tool4_placed = true;
         needle_in_use->setPosition(tall() ? at(730, 191) : at(580, 331));
-        glucose_bottle->runAction(frames({"phase_2_b1.png", "phase_2_b2.png", "phase_2_b3.png", "phase_2_b4.png",
-                                          "phase_2_b5.png", "phase_2_b6.png"},
-                                         1.0f));  // stays on phase_2_b6.png
+        glucose_bottle->runAction(frames(kBottleFrames, 1.0f));  // stays on phase_2_b6.png
         playGated("8.Glucos Bottle Draining_2.mp3", true);
         after(kStopTool4);
         after(kStopInjectionSound);

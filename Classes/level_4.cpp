@@ -23,7 +23,10 @@ constexpr const char* kPowderImage = "phase_4_Selected_Fruit_Final_9_0002_Powder
 constexpr const char* kThermoImage = "phase_4_Selected_Fruit_Final_9_0001_Themometer.png";
 constexpr const char* kBandaidImage = "phase_4_Selected_Fruit_Final_9_0000_Bain_aid_panel.png";
 
-Action* bulbSqueeze() { return CarePhase::frames({"phase_4_Push.png", "phase_4_Normal.png"}, 0.5f); }
+// The tools' frame animations, decoded with the scene rather than on the touch that plays one.
+const std::vector<std::string> kBulbFrames = {"phase_4_Push.png", "phase_4_Normal.png"};
+
+Action* bulbSqueeze() { return CarePhase::frames(kBulbFrames, 0.5f); }
 
 CarePhaseDef phase4() {
     CarePhaseDef d;
@@ -203,6 +206,8 @@ void level_4::entervocal() {
 }
 
 void level_4::buildScene() {
+    for (const auto* frames : {&kBulbFrames, &kReadoutDigits})
+        decodeAhead(*frames);
     // The tools' sounds, decoded now rather than on the touch that first plays one.
     Audio::get().preloadEffects({"Select Button.mp3", "put the eye drops.mp3", "eye drop.mp3",
                                  "the baby needs basic treatment.mp3", "put on the banded.mp3", "powder.mp3",
@@ -578,9 +583,7 @@ void level_4::thermoMoved() {
         show(thermo_laser);
         thermo_done = true;
         thermo_use->setPosition(tall() ? at(473, 797) : at(489, 659));
-        thermo_digits->runAction(frames({"t1.png", "t2.png", "t3.png", "t4.png", "t5.png", "t6.png", "t7.png",
-                                         "t8.png", "tFinal.png"},
-                                        0.3f));
+        thermo_digits->runAction(frames(kReadoutDigits, 0.3f));
         show(thermo_display);
         after(kStoptool4);
         after(kThermoSoundOff);
