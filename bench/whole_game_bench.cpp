@@ -48,7 +48,9 @@ std::vector<Script> gameScripts() {
         Script s;
         s.name = std::filesystem::path(path).filename().string();
         std::string error;
-        if (!host::loadScript(path, &s.commands, &error)) {
+        host::Script parsed;
+        if (!parsed.load(path, &error) ||
+            !parsed.forEach([&](const host::Command& c) { return s.commands.push_back(c), true; }, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
