@@ -607,6 +607,15 @@ void CarePhase::pickedUp(const CareTool& t) {
     }
     if (t.hides_corner_menu) cornerHideStep();
     if (t.pick_sound) playGated(t.pick_sound);
+    if (!t.held_look) return;
+    if (t.hand) showHand(t.hand);
+    if (t.marks_tray) t.ready->setOpacity(def.held_opacity);
+    for (Sprite* s : t.held) s->setOpacity(def.held_opacity);
+    if (!t.tray_stays_shown) hide(t.ready);
+    for (Sprite* s : t.held) {
+        t.held_look->applyTo(s);
+        if (t.pick_grip) s->setPosition(touch_point + t.pick_grip->resolve());
+    }
 }
 
 void CarePhase::drag(const CareTool& t) {

@@ -84,6 +84,7 @@ struct CarePhaseDef {
     bool ended_logs_before_adjust = false;    // touch ended logs the point before the -44
     int ready_opacity = 255;                  // a tray tool can be picked up at this opacity
     int locked_opacity = 150;
+    int held_opacity = 254;  // what a held look marks its sprites with
     bool lock_covers_popup = false;  // locking the others also locks popup_button
     HandShow hands_shown_by = HandShow::Visibility;
     float hint_move_time = 0.5f;  // each move of a hint hand's bob

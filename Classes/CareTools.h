@@ -205,6 +205,12 @@ struct CareTool {
     bool reaction_later = false;
     bool hides_corner_menu = true;
     const char* pick_sound = "Select Button.mp3";
+    // Then, where the row gives the held look: the hint hand shown, the held sprites (and
+    // the tray sprite, if marked) at the phase's held opacity, the tray sprite hidden
+    // (unless it stays shown) and the held sprites shown so, at finger + pick_grip if given.
+    std::optional<Look> held_look;
+    bool marks_tray = false;
+    std::optional<Offset> pick_grip;
     // Dragged: the other tray sprites locked, the held sprites at held_z over the others
     // (at 19), the hint hand shown; each where the row does not say otherwise.
     bool locks_others = true;
@@ -268,6 +274,9 @@ struct CareTool {
     }
     CareTool& keepsCornerMenu() { hides_corner_menu = false; return *this; }
     CareTool& picksUpWith(const char* sound) { pick_sound = sound; return *this; }
+    CareTool& heldLook(Look l) { held_look = l; return *this; }
+    CareTool& marksTrayWhenHeld() { marks_tray = true; return *this; }
+    CareTool& pickedUpAt(Offset g) { pick_grip = g; return *this; }
     CareTool& leavesOthersOpen() { locks_others = false; return *this; }
     CareTool& heldAtZ(int z) { held_z = z; return *this; }
     CareTool& layersNothing() { layers_while_dragged = false; return *this; }

@@ -79,10 +79,14 @@ const std::vector<CareTool>& toolTable() {
             .says("check the blood pressure.mp3")
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
             .holding({&L::cuff_arm})
+            .heldLook(scaled(1))  // still at its rest place
             .aimedAt({442, 435})
             .hintedBy(&L::bp_hand),
         CareTool(&L::ecg_machine)
             .holding({&L::ecg_wire})
+            .heldLook(scaled(1).onTall(scaled(0.8f)))
+            .marksTrayWhenHeld()
+            .pickedUpAt(Offset(-200, 0).onTall(-100, 0))
             .aimedAt({361, 428})
             .hintedBy(&L::ecg_hand)
             .grippedAt(Offset(-200, 0).onTall(-100, 0))
@@ -91,6 +95,8 @@ const std::vector<CareTool>& toolTable() {
             .says("check the temprature.mp3")
             .reactsOnce(&Puppet::HurtExpression, &L::tool3_reacted)
             .holding({&L::thermometer_in_use})
+            .heldLook(scaled(1))  // still at its rest place
+            .marksTrayWhenHeld()
             .aimedAt({370, 823})
             .hintedBy(&L::temp_hand),
         // The tube is tested, unseen, under the finger; the needle tip is shown 220 (tall
@@ -107,6 +113,9 @@ const std::vector<CareTool>& toolTable() {
             .says("oh time for oxygen.mp3", 1.3f)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool5_reacted)
             .holding({&L::mask_in_use})
+            .heldLook(scaled(1))
+            .marksTrayWhenHeld()
+            .pickedUpAt(Offset(550, -100).onTall(210, -10))
             .aimedAt({358, 730})
             .hintedBy(&L::mask_hand)
             .grippedAt(Offset(550, -100).onTall(240, -40)),
@@ -115,7 +124,6 @@ const std::vector<CareTool>& toolTable() {
 }
 
 const Offset kNeedleTipGrip = Offset(150, -220).onTall(60, -80);
-const Offset kMaskPickGrip = Offset(550, -100).onTall(210, -10);
 
 // --- timed routines ---
 const Timed<L> kStopTool1{"stoptool1", 2.0f, &L::stoptool1};
@@ -298,10 +306,6 @@ void level_2::cuffBegan() {
     if (!pickUp(tool(1))) return;
     tool1_pick = 1;
     tool1_placed = false;
-    showHand(bp_hand);
-    cuff_arm->setOpacity(kInHand);
-    hide(bp_machine);
-    show(cuff_arm);  // still at its rest place
 }
 
 bool level_2::bulbTouched() const {
@@ -380,12 +384,6 @@ void level_2::ecgBegan() {
     if (!pickUp(tool(2))) return;
     tool2_placed = false;
     tool2_pick = 2;
-    showHand(ecg_hand);
-    ecg_machine->setOpacity(kInHand);
-    ecg_wire->setOpacity(kInHand);
-    hide(ecg_machine);
-    show(ecg_wire, tall() ? 0.8f : 1);
-    ecg_wire->setPosition(touch_point + tool(2).grip.resolve());
 }
 
 // The tray as it was, the wire off the screen.
@@ -475,11 +473,6 @@ void level_2::thermometerBegan() {
     pickedUp(t);
     tool3_placed = false;
     tool3_pick = 3;
-    showHand(temp_hand);
-    thermometer->setOpacity(kInHand);
-    thermometer_in_use->setOpacity(kInHand);
-    hide(thermometer);
-    show(thermometer_in_use);  // still at its rest place
 }
 
 void level_2::thermometerMoved() {
@@ -622,12 +615,6 @@ void level_2::maskBegan() {
     if (!pickUp(tool(5))) return;
     tool5_placed = false;
     tool5_pick = 5;
-    showHand(mask_hand);
-    mask_panel->setOpacity(kInHand);
-    mask_in_use->setOpacity(kInHand);
-    hide(mask_panel);
-    show(mask_in_use);
-    mask_in_use->setPosition(touch_point + kMaskPickGrip.resolve());
 }
 
 void level_2::maskMoved() {

@@ -89,6 +89,8 @@ const std::vector<CareTool>& toolTable() {
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
             .holding({&L::clamp1_bottom, &L::clamp1_top})
+            .heldLook(scaled(1))  // still at their tray place
+            .marksTrayWhenHeld()
             .aimedAt({325, 405, 1, 1})
             .leavesOthersOpen()
             .pulsesTo(kPulseHigh),
@@ -96,12 +98,16 @@ const std::vector<CareTool>& toolTable() {
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool2_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
             .holding({&L::clamp2_bottom, &L::clamp2_top})
+            .heldLook(scaled(1))
+            .marksTrayWhenHeld()
             .aimedAt({495, 265, 1, 1})
             .leavesOthersOpen()
             .pulsesTo(kPulseHigh),
         CareTool(&L::scissors)
             .leavesOthersOpen()
             .holding({&L::scissors_top, &L::scissors_bottom})
+            .heldLook(scaled(1))
+            .marksTrayWhenHeld()
             .aimedAt({355, 318, 1, 1})
             .pulsesTo(kPulseHigh),
         CareTool(&L::bandaid)
@@ -109,6 +115,8 @@ const std::vector<CareTool>& toolTable() {
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool4_reacted)
             .leavesOthersOpen()
             .holding({&L::bandaid_in_use})
+            .heldLook(scaled(1))
+            .marksTrayWhenHeld()
             .aimedAt({428, 415, 1, 1})
             .restsOn({428, 415, 0.5f, 0.5f})  // let go on the navel, it stays
             .pulsesTo(kPulseHigh),
@@ -301,10 +309,6 @@ void level_3::clampPickUp(int n) {
         tool2_pick = 2;
         clamp2_placed = false;
     }
-    t.ready->setOpacity(kInHand);
-    for (Sprite* s : t.held) s->setOpacity(kInHand);
-    hide(t.ready);
-    for (Sprite* s : t.held) show(s);  // still at their tray place
     repeatHint(n);
 }
 
@@ -314,10 +318,6 @@ void level_3::scissorsPickUp() {
     scissors->stopAllActions();
     tool3_pick = 3;
     scissors_placed = false;
-    scissors->setOpacity(kInHand);
-    for (Sprite* s : t.held) s->setOpacity(kInHand);
-    hide(scissors);
-    for (Sprite* s : t.held) show(s);
     repeatHint(3);
 }
 
@@ -343,10 +343,6 @@ void level_3::bandaidPickUp() {
     if (baby) baby->BlinkingEyeExpression();  // on every pick-up
     bandaid_placed = false;
     tool4_pick = 4;
-    bandaid->setOpacity(kInHand);
-    bandaid_in_use->setOpacity(kInHand);
-    hide(bandaid);
-    show(bandaid_in_use);
     repeatHint(4);
 }
 

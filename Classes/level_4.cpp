@@ -140,6 +140,7 @@ const std::vector<CareTool>& toolTable() {
         CareTool(&L::dropper_tray)
             .reactsOnceLater(&Puppet::SadExpression, &L::once_dropper)
             .holding({&L::dropper_use})
+            .heldLook(scaled(0.7f))
             .aimedAt({288, 702})
             .alsoAimedAt({493, 702}, &L::drop_bottle)  // the right eye, for the second drop
             .hintedBy(&L::hand1)
@@ -149,6 +150,7 @@ const std::vector<CareTool>& toolTable() {
         CareTool(&L::tissue_tray)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_drops)
             .holding({&L::tissue_use})
+            .heldLook(scaled(1.35f))
             .aimedAt({394, 553})
             .hintedBy(&L::hand3)
             .noHandWhileDragged()
@@ -159,12 +161,14 @@ const std::vector<CareTool>& toolTable() {
             .says("apply some emptyseptic powder.mp3", 1.0f)
             .reactsOnceLater(&Puppet::NackExpression_L, &L::once_powder)
             .holding({&L::powder_bottle})
+            .heldLook(stretched(1, 1.1f))
             .aimedAt({394, 360, 0.1f, 0.2f})
             .hintedBy(&L::hand4)
             .lookWhileHeld(scaled(0.8f)),
         CareTool(&L::thermo_tray)
             .says("check the temprature.mp3", 1.0f)
             .holding({&L::thermo_use})
+            .heldLook(scaled(0.8f))
             .aimedAt({397, 720})
             .hintedBy(&L::hand5)
             .lookWhileHeld(scaled(0.8f)),
@@ -172,6 +176,8 @@ const std::vector<CareTool>& toolTable() {
             .says("put on the banded.mp3", 1.0f)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_bandaid)
             .holding({&L::bandaid_use})
+            .heldLook(scaled(0.8f))
+            .marksTrayWhenHeld()
             .aimedAt({398, 319})
             .hintedBy(&L::hand6)
             .heldAtZ(21)
@@ -317,13 +323,9 @@ void level_4::dropperBegan() {
     if (!canPickUp(t)) return;
     if (issound_on == 1 && tap_ready) holdVoice(0.8f);  // no line of its own, but it holds the others'
     pickedUp(t);
-    showHand(hand1);
     dropper_state = 1;
     dropper_done = false;
-    dropper_use->setOpacity(kHeld);
-    hide(dropper_tray);
     dropper_use->setPosition(dropper_tray->getPosition());
-    show(dropper_use, 0.7f);
 }
 
 void level_4::bottleBegan() {
@@ -437,11 +439,8 @@ void level_4::stoptoo1() {
 
 void level_4::tissueBegan() {
     if (!pickUp(tool(2))) return;
-    showHand(hand3);
     tissue_state = 2;
     tissue_done = false;
-    tissue_use->setOpacity(kHeld);
-    show(tissue_use, 1.35f);
 }
 
 void level_4::tissueMoved() {
@@ -504,13 +503,8 @@ void level_4::stoptool2() {
 
 void level_4::powderBegan() {
     if (!pickUp(tool(3))) return;
-    showHand(hand4);
     powder_done = false;
     powder_state = 3;
-    powder_bottle->setOpacity(kHeld);
-    hide(powder_tray);
-    powder_bottle->setVisible(true);
-    design::setStretch(powder_bottle, 1, 1.1f);
 }
 
 void level_4::powderMoved() {
@@ -558,13 +552,9 @@ void level_4::stoptool3() {
 void level_4::thermoBegan() {
     if (!pickUp(tool(4))) return;
     once_thermo = 1;  // no reaction of its own
-    showHand(hand5);
     thermo_done = false;
     thermo_state = 4;
-    thermo_use->setOpacity(kHeld);
     show(thermo_indicator);
-    hide(thermo_tray);
-    show(thermo_use, 0.8f);
 }
 
 void level_4::thermoMoved() {
@@ -619,13 +609,8 @@ void level_4::stoptool4() {
 
 void level_4::bandaidBegan() {
     if (!pickUp(tool(5))) return;
-    showHand(hand6);
     bandaid_done = false;
     bandaid_state = 5;
-    bandaid_tray->setOpacity(kHeld);
-    bandaid_use->setOpacity(kHeld);
-    hide(bandaid_tray);
-    show(bandaid_use, 0.8f);
 }
 
 void level_4::bandaidMoved() {
