@@ -100,13 +100,13 @@ MixerAudio::MixerAudio() {
 }
 
 MixerAudio::~MixerAudio() {
-    if (decoder_.joinable()) {
+    if (decoder_) {
         {
             std::lock_guard<std::mutex> lock(decodeMutex_);
             stopDecoding_ = true;
         }
         decodeWork_.notify_all();
-        decoder_.join();
+        SDL_WaitThread(decoder_, nullptr);
     }
     for (auto& [file, d] : decoding_)
         if (d->chunk) Mix_FreeChunk(d->chunk);
@@ -205,7 +205,21 @@ void MixerAudio::preloadEffect(const std::string& file) {
         std::lock_guard<std::mutex> lock(decodeMutex_);
         decodeQueue_.push_back(std::move(d));
     }
-    if (!decoder_.joinable()) decoder_ = std::thread(&MixerAudio::serveDecodes, this);
+    // An SDL thread: SDL frees what it keeps per thread (its error text) when it ends.
+    if (!decoder_)
+        decoder_ = SDL_CreateThread(
+            [](void* self) {
+                static_cast<MixerAudio*>(self)->serveDecodes();
+                return 0;
+            },
+            "effect decoder", this);
+    if (!decoder_) {  // no thread to be had: decoded when played
+        eng::logWarning("audio: no thread to decode effects on (%s); each is decoded when first played", SDL_GetError());
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        decodeQueue_.clear();
+        decoding_.clear();
+        return;
+    }
     decodeWork_.notify_one();
 }
 

@@ -10,6 +10,7 @@
 // sound device drains (headless runs stay deterministic).
 #pragma once
 #include <SDL_mixer.h>
+#include <SDL_thread.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets.h"
@@ -97,7 +97,7 @@ private:
     std::condition_variable decodeWork_, decodeDone_;
     std::deque<std::shared_ptr<Decode>> decodeQueue_;
     std::map<std::string, std::shared_ptr<Decode>> decoding_;  // frame thread only
-    std::thread decoder_;
+    SDL_Thread* decoder_ = nullptr;
     bool stopDecoding_ = false;
 };
 
