@@ -631,6 +631,22 @@ void CarePhase::putBackToTray(const CareTool& t) {
     putBack(t);
 }
 
+void CarePhase::finish(const CareTool& t) {
+    Puppet* p = puppet();
+    if (t.finish_reaction && !t.finish_reaction_later && p) (p->*t.finish_reaction)();
+    cornerRestoreStep();
+    if (t.stars_at) {
+        for (int i = 0; i < t.chimes; ++i) playGated("particle 2.mp3");
+        starBurst(at(*t.stars_at), 100);
+    }
+    if (t.finish_reaction && t.finish_reaction_later) schedulePuppet(t.finish_reaction, 0.1f);
+    if (t.finish_ticks) showTick(t.number);
+    if (t.finish_bounces) {
+        popup_button->setOpacity(def.popup_open_opacity);
+        popupBounce();
+    }
+}
+
 void CarePhase::lockOthers(const CareTool& t) {
     for (const CareTool& other : tools_)
         if (other.number != t.number) other.ready->setOpacity(def.locked_opacity);

@@ -210,6 +210,9 @@ public:
     // Put-back: the corner menu back, the tray unlocked, the tool's sprites at rest and
     // its hint hand hidden.
     void putBackToTray(const CareTool& t);
+    // Finish: what the row gives of the reaction, the corner menu, chime and stars, tick and
+    // bounce; the phase's routine goes on from there.
+    void finish(const CareTool& t);
 
     // --- shared tool steps ---
     const CareTool& tool(int n) const;  // n from 1, tray order

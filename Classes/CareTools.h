@@ -211,6 +211,15 @@ struct CareTool {
     std::optional<Look> held_look;
     bool marks_tray = false;
     std::optional<Offset> pick_grip;
+    // Finished (the routine its arrival schedules): the puppet's reaction (at once, or 0.1 s
+    // later), the corner menu back, the chime (`chimes` times) and the stars, then, where
+    // the row says, its tick and the progress button's bounce.
+    void (Puppet::*finish_reaction)() = nullptr;
+    bool finish_reaction_later = false;
+    std::optional<MarkedPoint> stars_at;
+    int chimes = 1;
+    bool finish_ticks = false;
+    bool finish_bounces = false;
     // Dragged: the other tray sprites locked, the held sprites at held_z over the others
     // (at 19), the hint hand shown; each where the row does not say otherwise.
     bool locks_others = true;
@@ -277,6 +286,15 @@ struct CareTool {
     CareTool& heldLook(Look l) { held_look = l; return *this; }
     CareTool& marksTrayWhenHeld() { marks_tray = true; return *this; }
     CareTool& pickedUpAt(Offset g) { pick_grip = g; return *this; }
+    CareTool& finishesWithStarsAt(MarkedPoint p, int times = 1) { stars_at = p; chimes = times; return *this; }
+    CareTool& finishReaction(void (Puppet::*r)()) { finish_reaction = r; return *this; }
+    CareTool& finishReactionLater(void (Puppet::*r)()) {
+        finish_reaction = r;
+        finish_reaction_later = true;
+        return *this;
+    }
+    CareTool& finishTicks() { finish_ticks = true; return *this; }
+    CareTool& finishBounces() { finish_bounces = true; return *this; }
     CareTool& leavesOthersOpen() { locks_others = false; return *this; }
     CareTool& heldAtZ(int z) { held_z = z; return *this; }
     CareTool& layersNothing() { layers_while_dragged = false; return *this; }

@@ -97,12 +97,20 @@ const std::vector<CareTool>& toolTable() {
             .holding({&L::thermometer_in_use})
             .heldLook(scaled(1))  // still at its rest place
             .marksTrayWhenHeld()
+            .finishesWithStarsAt({367, 444})
+            .finishReaction(&Puppet::HappyExpression)
+            .finishTicks()
+            .finishBounces()
             .aimedAt({370, 823})
             .hintedBy(&L::temp_hand),
         // The tube is tested, unseen, under the finger; the needle tip is shown 220 (tall
         // phone: 80) below it and cancels the drag once it has risen to y 250 (tall: 160).
         CareTool(&L::needle_panel)
             .reactsOnce(&Puppet::SadExpression, &L::tool4_reacted)
+            .finishesWithStarsAt({600, 345}, 2)
+            .finishReaction(&Puppet::HappyExpression)
+            .finishTicks()
+            .finishBounces()
             .holding({&L::needle_in_use})
             .aimedAt({600, 291})
             .hintedBy(&L::needle_hand)
@@ -116,6 +124,10 @@ const std::vector<CareTool>& toolTable() {
             .heldLook(scaled(1))
             .marksTrayWhenHeld()
             .pickedUpAt(Offset(550, -100).onTall(210, -10))
+            .finishesWithStarsAt({383, 393})
+            .finishReaction(&Puppet::HappyExpression)
+            .finishTicks()
+            .finishBounces()
             .aimedAt({358, 730})
             .hintedBy(&L::mask_hand)
             .grippedAt(Offset(550, -100).onTall(240, -40)),
@@ -258,19 +270,6 @@ bool level_2::anotherInHand(int n) const {
 void level_2::popupBounceFromDesignScale() {
     const float d = design::scale(1);
     popupBounce(1.5f * d, d, d, d, 1.5f * d);
-}
-
-// How the thermometer's, the drip's and the mask's routines begin: the mother happy, the
-// corner menu back, the sparkle (`chimes` times) and its stars, tick n, the panel bounce.
-void level_2::celebrate(int n, Vec2 stars, int chimes) {
-    if (mom) mom->HappyExpression();
-    cornerRestoreStep();
-    for (int i = 0; i < chimes; ++i) playGated("particle 2.mp3");
-    starBurst(stars, 100);
-    if (mom) mom->HappyExpression();
-    showTick(n);
-    popup_button->setOpacity(def.popup_open_opacity);
-    popupBounce();
 }
 
 // --- touch: the frame has run its tests; touch_point is adjusted ---
@@ -510,7 +509,8 @@ void level_2::thermometerEnded() {
 }
 
 void level_2::stoptool3() {
-    celebrate(3, at(367, 444));
+    finish(tool(3));
+    if (mom) mom->HappyExpression();  // and once more
     unlockAll();
     hideHand(temp_hand);
     thermometer_in_use->setOpacity(kIdle);
@@ -597,7 +597,8 @@ void level_2::stopinjectionsound() {
 }
 
 void level_2::stoptool4() {
-    celebrate(4, at(600, 345), 2);
+    finish(tool(4));
+    if (mom) mom->HappyExpression();
     unlockAll();  // the needle stays locked: the drip has run
     toRest(needle_panel);
     hideHand(needle_hand);
@@ -645,7 +646,8 @@ void level_2::maskEnded() {
 void level_2::masksound() { Audio::get().playEffect("10.Oxygen Breath.mp3"); }  // whatever issound_on says
 
 void level_2::stoptool5() {
-    celebrate(5, at(383, 393));
+    finish(tool(5));
+    if (mom) mom->HappyExpression();
     unlockAll();
     mask_in_use->setOpacity(kIdle);
     toRest(mask_panel);

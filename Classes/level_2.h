@@ -96,7 +96,6 @@ private:
     bool inHand(int n) const;
     bool anotherInHand(int n) const;
     void popupBounceFromDesignScale();
-    void celebrate(int n, eng::Vec2 stars, int chimes = 1);
 
     void cuffBegan();
     void bulbBegan();

@@ -150,6 +150,9 @@ const std::vector<CareTool>& toolTable() {
         CareTool(&L::tissue_tray)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_drops)
             .holding({&L::tissue_use})
+            .finishesWithStarsAt({393, 376})
+            .finishReactionLater(&Puppet::HappyExpression)
+            .finishBounces()
             .heldLook(scaled(1.35f))
             .aimedAt({394, 553})
             .hintedBy(&L::hand3)
@@ -161,6 +164,7 @@ const std::vector<CareTool>& toolTable() {
             .says("apply some emptyseptic powder.mp3", 1.0f)
             .reactsOnceLater(&Puppet::NackExpression_L, &L::once_powder)
             .holding({&L::powder_bottle})
+            .finishesWithStarsAt({399, 347})
             .heldLook(stretched(1, 1.1f))
             .aimedAt({394, 360, 0.1f, 0.2f})
             .hintedBy(&L::hand4)
@@ -168,6 +172,9 @@ const std::vector<CareTool>& toolTable() {
         CareTool(&L::thermo_tray)
             .says("check the temprature.mp3", 1.0f)
             .holding({&L::thermo_use})
+            .finishesWithStarsAt({391, 733})
+            .finishReactionLater(&Puppet::Ease_Happy)
+            .finishBounces()
             .heldLook(scaled(0.8f))
             .aimedAt({397, 720})
             .hintedBy(&L::hand5)
@@ -486,12 +493,8 @@ void level_4::stoptool2() {
     log("tool 2 completed.....");
     for (ParticleSystem* e : crying_emitters)
         if (e) e->setScale(0);
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(393, 376), 100);
+    finish(tool(2));
     tissue_state = 1000;
-    schedulePuppet(&Puppet::HappyExpression, 0.1f);
-    popupPulse();
     unlockAll();
     toRest(tissue_tray);
     toRest(tissue_use);
@@ -533,9 +536,7 @@ void level_4::powderEnded() {
 }
 
 void level_4::stoptool3() {
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(399, 347), 100);
+    finish(tool(3));
     powder_done = false;
     powder_state = 100;
     log("powder end...");
@@ -590,11 +591,7 @@ void level_4::thermoEnded() {
 }
 
 void level_4::stoptool4() {
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(391, 733), 100);
-    schedulePuppet(&Puppet::Ease_Happy, 0.1f);
-    popupPulse();
+    finish(tool(4));
     unlockAll();
     thermo_use->setOpacity(kIdle);
     toRest(thermo_tray);
