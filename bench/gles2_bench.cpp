@@ -42,6 +42,7 @@ public:
         bool quads;  // four corners a quad, else three vertices a triangle
     };
     std::vector<Call> calls;
+    Capture() { takesQuads_ = true; }
     void beginFrame(eng::Color3B) override { calls.clear(); }
     void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
         calls.push_back({eng::RefPtr<eng::Texture>(t), std::vector<eng::Vertex>(v, v + n), b, false});

@@ -60,6 +60,7 @@ public:
         return nullptr;
     }
     Vertex* roomForQuads(Texture* texture, int quads, Blend blend) {
+        if (!takesQuads_) return nullptr;  // no call a quad to a backend that takes triangles
         if (spare_.quads && texture == spare_.texture && blend == spare_.blend && spare_.end - spare_.next >= 4 * quads) {
             Vertex* v = spare_.next;
             spare_.next += 4 * quads;
@@ -92,6 +93,7 @@ protected:
         bool quads = false;  // room for quads' corners (roomForQuads), else for triangles
     };
     Spare spare_;
+    bool takesQuads_ = false;  // set by a backend whose reserveQuads gives room
 
 private:
     std::vector<Vertex> expanded_;  // drawQuads' triangles, by default

@@ -288,7 +288,10 @@ void Gles2Renderer::Impl::setBlend(Blend b) {
     boundBlend = int(b);
 }
 
-Gles2Renderer::Gles2Renderer() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+Gles2Renderer::Gles2Renderer() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    takesQuads_ = true;
+}
 
 std::unique_ptr<Gles2Renderer> Gles2Renderer::create(std::string* error) {
     std::string ignored;
