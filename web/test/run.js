@@ -389,17 +389,23 @@ async function storeSurvivesReload(browser, base) {
   await context.close();
 }
 
-// The four playthrough scripts in the page's test mode, screenshots against the desktop's.
+// The four playthrough scripts in the page's test mode, screenshots against the desktop's:
+// played one after the other in one game, as the demonstration plays them (phase 3's
+// starts where phase 2's hands over), and phase 1's alone on SDL's renderer.
 async function playthroughs(browser, base, work) {
   const scripts = fs.readdirSync(scriptsDir).filter((n) => /^phase\d_playthrough\.txt$/.test(n)).sort();
-  const query = measure ? "?test&draw" : "?test";
-  const runs = scripts.map((s) => ({ script: s, query }));
-  if (scripts.length) runs.push({ script: scripts[0], query: "?test&renderer=sdl" });
+  check(scripts.length === 4, `the playthrough scripts in ${scriptsDir}: ${scripts}`);
+  const whole = path.join(work, "playthroughs.txt");
+  fs.writeFileSync(whole, scripts.map((s) => fs.readFileSync(path.join(scriptsDir, s), "utf8")).join("\n"));
+  const runs = [
+    { script: "playthroughs.txt", file: whole, query: measure ? "?test&draw" : "?test" },
+    { script: scripts[0], file: path.join(scriptsDir, scripts[0]), query: "?test&renderer=sdl" },
+  ];
   for (const run of runs) {
     await test(`${run.script} in the page (${run.query}) matches the desktop's screenshots`, async () => {
       check(hostProgram && fs.existsSync(hostProgram), `no desktop host to compare with (--host ${hostProgram})`);
-      const file = path.join(scriptsDir, run.script);
-      const want = nativeShots(file, path.join(work, run.script));
+      const file = run.file;
+      const want = nativeShots(file, path.join(work, "desktop-" + run.script + run.query.replace(/\W+/g, "_")));
       const context = await browser.createBrowserContext();
       try {
         const { page, watched } = await open(context, base + run.query);
