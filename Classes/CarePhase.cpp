@@ -580,6 +580,7 @@ void CarePhase::makeTools(const std::vector<CareTool>& rows) {
         t.hand = t.hand_field ? this->*t.hand_field : nullptr;
         t.layered.clear();
         for (CareTool::Field f : t.layered_fields) t.layered.push_back(this->*f);
+        t.shown = t.shown_field ? this->*t.shown_field : nullptr;
         t.extra_by.clear();
         for (const CareTool::Extra& e : t.extra_targets) t.extra_by.push_back(e.by ? this->*e.by : t.held.front());
         tools_.push_back(std::move(t));

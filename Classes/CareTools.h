@@ -190,7 +190,11 @@ struct CareTool {
     Field hand_field = nullptr;            // the hint hand
     Offset grip;                           // held sprite = finger + grip
     Look drag_look = scaled(1);            // the held sprites while dragged
-    Range range;                           // the finger's allowed range while dragged
+    Range range;                           // the finger's allowed range while dragged, or the shown sprite's
+    // A sprite shown at finger + shown_grip while dragged, in place of the held ones (which
+    // go, unseen, under the finger); the range then limits it, not the finger.
+    Field shown_field = nullptr;
+    Offset shown_grip;
     std::vector<Field> layered_fields;     // raised to z 19 while dragged; empty: the other tray sprites
     std::function<bool(const CarePhase&)> locked;  // the tray sprite idles at the locked opacity while this holds
     bool tray_stays_shown = false;         // the tray sprite stays visible while the tool is held
@@ -234,6 +238,7 @@ struct CareTool {
     eng::Sprite* hand = nullptr;
     std::vector<eng::Sprite*> layered;
     std::vector<eng::Sprite*> extra_by;  // the sprite meeting each extra target
+    eng::Sprite* shown = nullptr;
 
     CareTool() = default;
     template <class P>
@@ -256,6 +261,12 @@ struct CareTool {
     CareTool& grippedAt(Offset g) { grip = g; return *this; }
     CareTool& lookWhileHeld(Look l) { drag_look = l; return *this; }
     CareTool& within(Range r) { range = r; return *this; }
+    template <class P>
+    CareTool& showing(eng::Sprite* P::*s, Offset g) {
+        shown_field = field(s);
+        shown_grip = g;
+        return *this;
+    }
     template <class P>
     CareTool& layering(std::initializer_list<eng::Sprite* P::*> sprites) {
         for (eng::Sprite* P::*f : sprites) layered_fields.push_back(field(f));

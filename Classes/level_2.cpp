@@ -103,8 +103,8 @@ const std::vector<CareTool>& toolTable() {
             .finishBounces()
             .aimedAt({370, 823})
             .hintedBy(&L::temp_hand),
-        // The tube is tested, unseen, under the finger; the needle tip is shown 220 (tall
-        // phone: 80) below it and cancels the drag once it has risen to y 250 (tall: 160).
+        // The tube is tested, unseen, under the finger; the needle tip is shown below it and
+        // cancels the drag once it has risen to y 250 (tall phone: 160).
         CareTool(&L::needle_panel)
             .reactsOnce(&Puppet::SadExpression, &L::tool4_reacted)
             .finishesWithStarsAt({600, 345}, 2)
@@ -115,7 +115,8 @@ const std::vector<CareTool>& toolTable() {
             .aimedAt({600, 291})
             .hintedBy(&L::needle_hand)
             .lookWhileHeld(kInvisible)
-            .within(Range::maxY(250 + 220, 160 + 80))
+            .showing(&L::needle_tip, Offset(150, -220).onTall(60, -80))
+            .within(Range::maxY(250, 160))
             .lockedWhile(dripDone),
         CareTool(&L::mask_panel)
             .says("oh time for oxygen.mp3", 1.3f)
@@ -135,7 +136,6 @@ const std::vector<CareTool>& toolTable() {
     return rows;
 }
 
-const Offset kNeedleTipGrip = Offset(150, -220).onTall(60, -80);
 
 // --- timed routines ---
 const Timed<L> kStopTool1{"stoptool1", 2.0f, &L::stoptool1};
@@ -559,8 +559,8 @@ void level_2::needleMoved() {
     show(needle_tip);
 
     // Tested on where the tip is before it moves.
-    if (needle_tip->getPositionY() < t.range.y() + kNeedleTipGrip.resolve().y) {
-        needle_tip->setPosition(touch_point + kNeedleTipGrip.resolve());
+    if (needle_tip->getPositionY() < t.range.y()) {
+        needle_tip->setPosition(touch_point + t.shown_grip.resolve());
         followFinger(t);  // the tube, unseen, under the finger
     } else {
         // The other tools stay locked until a tool finishes.

@@ -27,6 +27,13 @@ json toolJson(const CareTool& t) {
     const eng::Rect target = t.target.rect();
     const eng::Vec2 grip = t.grip.resolve();
     const eng::Vec2 look = t.drag_look.scale();
+    json range = {{"xmax", finite(t.range.x())}, {"ymax", finite(t.range.y())}};
+    if (t.shown) {
+        // The range limits the sprite shown at finger + this grip, not the finger.
+        const eng::Vec2 g = t.shown_grip.resolve();
+        range["of"] = t.shown->getName();
+        range["grip"] = {g.x, g.y};
+    }
     return {{"number", t.number},
             {"tray", spriteJson(t.ready)},
             {"tray_pulse", t.tray_pulse},
@@ -34,7 +41,7 @@ json toolJson(const CareTool& t) {
             {"target", {target.origin.x, target.origin.y, target.size.width, target.size.height}},
             {"grip", {grip.x, grip.y}},
             {"drag_scale", {look.x, look.y}},
-            {"range", {{"xmax", finite(t.range.x())}, {"ymax", finite(t.range.y())}}}};
+            {"range", range}};
 }
 
 }  // namespace

@@ -335,8 +335,10 @@ TEST_F(Reach, EveryToolReachesEachOfItsTargetsByANaturalDrag) {
       // Held as a drag holds it (its drag look), then placed by the frame at the finger.
       t.drag_look.applyTo(t.inUse());
       const Vec2 finger = fingerFor(t.inUse(), t.target, t.grip.resolve());
-      EXPECT_LE(finger.x, t.range.x()) << "finger x " << finger.x << " drops or cancels the tool";
-      EXPECT_LE(finger.y, t.range.y()) << "finger y " << finger.y << " drops or cancels the tool";
+      // The range limits the finger, or the sprite shown in the held ones' place.
+      const Vec2 limited = t.shown ? finger + t.shown_grip.resolve() : finger;
+      EXPECT_LE(limited.x, t.range.x()) << "x " << limited.x << " drops or cancels the tool";
+      EXPECT_LE(limited.y, t.range.y()) << "y " << limited.y << " drops or cancels the tool";
       EXPECT_TRUE(onWindow(finger)) << "finger (" << finger.x << ", " << finger.y << ") off the window";
       phase->touch_point = finger;
       phase->followFinger(t);
