@@ -101,6 +101,8 @@ const std::vector<CareTool>& toolTable() {
         CareTool(&L::scanner)
             .holding({&L::scanner_use})
             .layersNothing()  // its hand and itself go over the others by their own z
+            .finishesWithStarsAt({413, 315})
+            .finishReaction(&Puppet::HappyExpression)
             .aimedAt({519, 100, 1, 1})
             .hintedBy(&L::hand_scanner)
             .grippedAt(Offset(100, -200).onTall(30, -100))
@@ -579,10 +581,7 @@ void level_1::scannerEnded() {
 }
 
 void level_1::stoptool5() {
-    if (mom) mom->HappyExpression();
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(413, 315), 100);
+    finish(tool(5));
     stopEffectsGated();
     playGated("particle 2.mp3");
     scanner->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.1f, at(700, 175, kBelow)),

@@ -139,6 +139,9 @@ const std::vector<CareTool>& toolTable() {
     static const std::vector<CareTool> rows = {
         CareTool(&L::dropper_tray)
             .reactsOnceLater(&Puppet::SadExpression, &L::once_dropper)
+            .finishesWithStarsAt({391, 689})
+            .finishReactionLater(&Puppet::HappyExpression)
+            .finishBounces()
             .holding({&L::dropper_use})
             .heldLook(scaled(0.7f))
             .aimedAt({288, 702})
@@ -428,15 +431,11 @@ void level_4::stoptoo1() {
     Audio::get().stopAllEffects();
     for (ParticleSystem* e : wash_emitters)
         if (e) hide(e);
-    schedulePuppet(&Puppet::HappyExpression, 0.1f);
-    cornerRestoreStep();
-    playGated("particle 2.mp3");
-    starBurst(at(391, 689), 100);
+    finish(tool(1));
     setTouchEnabled(true);
     for (Sprite* s : {eye_overlay_R, drop_bottle, drops}) s->setScale(0);
     show(dropper_tray);
     dropper_tray->setOpacity(kDimmed);
-    popupPulse();
     schedulePuppet(&Puppet::LeftEyeExpression, 0.1f);
     unlockAll();
     completionCheck();
