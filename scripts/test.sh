@@ -11,7 +11,10 @@ opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVOLUNE_TESTS=ON)
 if [ "${SANITIZE:-0}" = 1 ]; then
   build="$here/build-asan"
   opts+=(-DMIVOLUNE_SANITIZE=ON)
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+  # The leak checker's own record of dynamic TLS (Mesa's drivers, loaded at run time) is
+  # at times garbage under this glibc, and reading it kills the checker at exit
+  # ("Tracer caught signal 11"). Without it, what ld.so allocated still counts as reachable.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 web_site=""
