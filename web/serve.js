@@ -14,7 +14,8 @@ const TYPES = {
 };
 const COMPRESS = new Set([".html", ".js", ".wasm", ".data", ".json", ".webmanifest"]);
 
-function serve(root, port, host = "127.0.0.1") {
+// `options.delay(path)`: milliseconds to hold a file's answer back (tests: a slow line).
+function serve(root, port, host = "127.0.0.1", options = {}) {
   root = path.resolve(root);
   const gzipped = new Map();  // path -> [mtimeMs, bytes]
   const server = http.createServer((req, res) => {
@@ -56,8 +57,13 @@ function serve(root, port, host = "127.0.0.1") {
         headers["Vary"] = "Accept-Encoding";
       }
       headers["Content-Length"] = body.length;
-      res.writeHead(200, headers);
-      res.end(req.method === "HEAD" ? undefined : body);
+      const answer = () => {
+        res.writeHead(200, headers);
+        res.end(req.method === "HEAD" ? undefined : body);
+      };
+      const wait = options.delay ? options.delay(rel) : 0;
+      if (wait > 0) setTimeout(answer, wait);
+      else answer();
     });
   });
   return new Promise((resolve, reject) => {

@@ -193,6 +193,7 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "mivolune-web-test-"));
   const groups = [
     ["real-time", () => playInRealTime(browser, base)],
+    ["slow", () => slowRest(browser)],
     ["store", () => storeSurvivesReload(browser, base)],
     ["playthroughs", () => playthroughs(browser, base, work)],
     ["sdl", () => sdlRenderer(browser, base)],
@@ -355,6 +356,30 @@ async function compareWithEmptyCanvas(context, base) {
   }));
   figure(`an empty WebGL canvas in the same browser: ${empty.toFixed(1)} frames a second`);
   await page.close();
+}
+
+// The rest of the data held back 6 s: the title shows without it, and a tap on its play
+// button waits until it is in.
+async function slowRest(browser) {
+  const slow = await serve(site, 0, "127.0.0.1", { delay: (p) => (/\/rest\.data$/.test(p) ? 6000 : 0) });
+  const context = await browser.createBrowserContext();
+  try {
+    await test("the title shows before the rest of the data, and a tap waits for it", async () => {
+      const { page, watched } = await open(context, `http://127.0.0.1:${slow.address().port}/`);
+      await waitScene(page, "main_screen", 20000);
+      check(!(await page.evaluate(() => Module.restLoaded)), "the rest was in before the title showed");
+      await sleep(2600);
+      await page.mouse.click(at(427, 180).x, at(427, 180).y);  // play, with the rest still on its way
+      await sleep(500);
+      check(await scene(page) === "main_screen", "the tap opened a screen before its images were in");
+      await page.waitForFunction(() => Module.restLoaded, { timeout: 30000 });
+      await waitScene(page, "level_screen");
+      noProblems(watched, "slow rest");
+    });
+  } finally {
+    await context.close();
+    slow.close();
+  }
 }
 
 // Phase 1 played on the page's own store; the page loaded again still knows it.
