@@ -6,10 +6,6 @@
 #include <link.h>
 #endif
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -456,13 +452,6 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
         *error = "the platform is already open";
         return nullptr;
     }
-#if defined(__GLIBC__)
-    // Decoded images and the driver's texture copies come and go by the megabyte with every
-    // scene. glibc would soon serve such blocks from its heap, where a freed one stays
-    // resident among smaller live ones; from 128 KiB up they are mapped, and given back
-    // when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     std::unique_ptr<Platform> p(new Platform());
     Impl& m = *p->impl_;
     m.config = config;
