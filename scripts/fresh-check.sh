@@ -108,7 +108,7 @@ set +e
 run ./scripts/test.sh >"$root/test.log" 2>&1
 test_rc=$?
 set -e
-grep -E "tests passed|tests failed|passed, [0-9]+ failed|\(Failed\)|\*\*\*" "$root/test.log" | tail -15
+grep -E "tests passed|tests failed|passed, [0-9]+ failed|\(Failed\)|\*\*\*" "$root/test.log" | tail -15 || true
 if [ "$test_rc" -ne 0 ]; then
   tail -20 "$root/test.log"
   echo "fresh-check: FAIL ./scripts/test.sh exited $test_rc"
