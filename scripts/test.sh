@@ -20,6 +20,8 @@ fi
 web_site=""
 if [ "${WEB:-1}" != 0 ]; then
   web_site="$here/build-web/site"
+  # Before configuring: the web test needs node, which the web's packages bring.
+  "$here/scripts/web-deps.sh" >/dev/null
 fi
 cmake -S "$here" -B "$build" "${opts[@]}" -DMIVOLUNE_WEB_SITE="$web_site" >/dev/null
 cmake --build "$build" -j"$(nproc)"
