@@ -65,6 +65,14 @@ for r in "${repos[@]}"; do
   case "$suite" in bookworm|bookworm-*) echo "deb $uri $suite main" ;; esac
 done >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# Certificates this machine added for its own network (a site's TLS proxy, say) go in too,
+# for Node's TLS (npm): a fresh machine on the same network would be given them as well.
+local_ca=""
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cat /usr/local/share/ca-certificates/*.crt >"$root/usr/local/share/ca-certificates/machine-local.pem"
+  local_ca="NODE_EXTRA_CA_CERTS=/usr/local/share/ca-certificates/machine-local.pem"
+fi
 
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
@@ -78,7 +86,7 @@ echo "fresh-check: cloned $(git -C "$here" rev-parse --short HEAD) into the chro
 
 run() {
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root TERM=dumb /bin/bash -c "cd /root/mivolune && $1"
+    HOME=/root TERM=dumb $local_ca /bin/bash -c "cd /root/mivolune && $1"
 }
 
 status=0
