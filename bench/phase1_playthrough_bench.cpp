@@ -23,7 +23,7 @@
 #include "engine/engine.h"
 #include "host.h"
 #include "native_entry.h"
-#include "sdl/mixer_audio.h"
+#include "playthrough_bench.h"
 
 namespace {
 
@@ -47,39 +47,6 @@ std::vector<host::Command> playthrough() {
     return script;
 }
 
-// The store in memory where there is some: a flush waits for the disk to sync, and that
-// is no frame's work for the engine or the game.
-std::string storePath() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm/mivolune_playthrough_bench_store";
-    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/mivolune_playthrough_bench_store";
-}
-
-// The game as a launch finds it: fresh globals, store and audio trace, nothing decoded or
-// read.
-void launch(eng::sdl::Platform* p) {
-    eng::Director& d = eng::Director::get();
-    d.reset();
-    eng::TextureCache::get().purge();
-    eng::ParticleSystem::forgetDescriptions();
-    eng::drainReleasePool();
-    resetGlobalState();
-    // The real mixer, on SDL_AUDIODRIVER (dummy in CI), and nothing decoded yet: a
-    // sound's first play decodes it, and that is a frame's work unless done before.
-    eng::Audio::get().setBackend(nullptr);
-    eng::Audio::get().setBackend(std::make_unique<eng::sdl::MixerAudio>());
-    eng::Audio::get().reset();
-    const std::string store = storePath();
-    std::remove(store.c_str());
-    eng::Store::get().open(store);
-    eng::assets::setFolder(bench::gameAssets());
-    eng::clearLog();
-    eng::clearBridgeTrace();
-    eng::seedRandom(1);
-    if (eng::Application* app = eng::Application::instance()) app->didFinishLaunching();
-    else mivolune_surface_created(p->width(), p->height());
-}
-
 struct Frame {
     double seconds;
     std::string screen;  // the running screen after the frame
@@ -98,7 +65,7 @@ void BM_Phase1PlaythroughFrames(benchmark::State& state) {
     options.headless = true;
     std::vector<std::vector<Frame>> plays;
     for (auto _ : state) {
-        launch(p);
+        playthrough_bench::launch(p, "mivolune_playthrough_bench_store");
         std::vector<Frame>& frames = plays.emplace_back();
         host::Runner runner(*p, options, "phase1_playthrough");
         runner.setFrame([&] {

@@ -28,7 +28,7 @@
 #include "engine/engine.h"
 #include "host.h"
 #include "native_entry.h"
-#include "sdl/mixer_audio.h"
+#include "playthrough_bench.h"
 
 namespace {
 
@@ -57,35 +57,6 @@ std::vector<Script> gameScripts() {
         out.push_back(std::move(s));
     }
     return out;
-}
-
-std::string storePath() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm/mivolune_whole_game_bench_store";
-    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/mivolune_whole_game_bench_store";
-}
-
-// The game as a launch finds it: fresh globals, store and audio trace, nothing decoded or
-// read, the real mixer on SDL_AUDIODRIVER (dummy in CI).
-void launch(eng::sdl::Platform* p) {
-    eng::Director& d = eng::Director::get();
-    d.reset();
-    eng::TextureCache::get().purge();
-    eng::ParticleSystem::forgetDescriptions();
-    eng::drainReleasePool();
-    resetGlobalState();
-    eng::Audio::get().setBackend(nullptr);
-    eng::Audio::get().setBackend(std::make_unique<eng::sdl::MixerAudio>());
-    eng::Audio::get().reset();
-    const std::string store = storePath();
-    std::remove(store.c_str());
-    eng::Store::get().open(store);
-    eng::assets::setFolder(bench::gameAssets());
-    eng::clearLog();
-    eng::clearBridgeTrace();
-    eng::seedRandom(1);
-    if (eng::Application* app = eng::Application::instance()) app->didFinishLaunching();
-    else mivolune_surface_created(p->width(), p->height());
 }
 
 struct Frame {
@@ -143,7 +114,7 @@ void BM_WholeGameFrames(benchmark::State& state) {
     options.headless = true;
     std::vector<std::vector<Frame>> plays;
     for (auto _ : state) {
-        launch(p);
+        playthrough_bench::launch(p, "mivolune_whole_game_bench_store");
         std::vector<Frame>& frames = plays.emplace_back();
         int phase = 0;
         eng::Scene* running = eng::Director::get().getRunningScene();
