@@ -2,11 +2,33 @@
 // (Renderer::roomForQuads, Renderer::roomFor), else into a buffer handed to
 // drawTriangles afterwards.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "engine/render.h"
 
 namespace eng::detail {
+
+// Vertices appended without being cleared first; grows, never shrinks.
+class VertexStore {
+public:
+    Vertex* grow(size_t n) {
+        if (size_ + n > store_.size()) store_.resize(std::max(store_.size() * 2, size_ + n));
+        size_ += n;
+        return store_.data() + size_ - n;
+    }
+    void clear() { size_ = 0; }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    void setSize(size_t n) { size_ = n; }
+    size_t capacity() const { return store_.size(); }
+    Vertex* data() { return store_.data(); }
+    Vertex& operator[](size_t i) { return store_[i]; }
+
+private:
+    std::vector<Vertex> store_;
+    size_t size_ = 0;
+};
 
 // A quad as two triangles, (tl, bl, tr) and (tr, bl, br): six vertices at `v` (of any
 // vertex type; the benchmarks' plain loop writes its own the same way).

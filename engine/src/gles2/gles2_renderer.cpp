@@ -13,6 +13,7 @@
 #include "engine/platform.h"
 #include "engine/texture.h"
 #include "texture_backend.h"
+#include "vertex_writer.h"
 
 namespace eng::gles2 {
 
@@ -55,24 +56,6 @@ enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 // reach draws them in chunks, the vertex pointers moved to each chunk's start.
 constexpr size_t kQuadsPerChunk = 65536 / 4;
 
-// Vertices appended without being cleared first; grows, never shrinks.
-class VertexStore {
-public:
-    Vertex* grow(size_t n) {
-        if (size_ + n > store_.size()) store_.resize(std::max(store_.size() * 2, size_ + n));
-        size_ += n;
-        return store_.data() + size_ - n;
-    }
-    void clear() { size_ = 0; }
-    size_t size() const { return size_; }
-    void setSize(size_t n) { size_ = n; }
-    size_t capacity() const { return store_.size(); }
-    Vertex* data() { return store_.data(); }
-
-private:
-    std::vector<Vertex> store_;
-    size_t size_ = 0;
-};
 
 // The two triangles (a, b, c), (c, b, d) of a quad, as writeQuad lays them out.
 bool isQuad(const Vertex* v) {
@@ -135,7 +118,7 @@ struct Gles2Renderer::Impl {
         size_t first, count;  // quads
     };
     Color3B clear;
-    VertexStore corners;  // four a quad
+    detail::VertexStore corners;  // four a quad
     std::vector<Run> runs;
 
     // State set during a draw pass; invalid between passes.

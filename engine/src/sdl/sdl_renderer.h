@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render.h"
+#include "vertex_writer.h"
 
 namespace eng::sdl {
 
@@ -59,26 +60,7 @@ private:
         Blend blend;
         size_t first, count;
     };
-    // Vertices appended without being cleared first; grows, never shrinks.
-    class Vertices {
-    public:
-        Vertex* grow(size_t n) {
-            if (size_ + n > store_.size()) store_.resize(std::max(store_.size() * 2, size_ + n));
-            size_ += n;
-            return store_.data() + size_ - n;
-        }
-        void clear() { size_ = 0; }
-        bool empty() const { return size_ == 0; }
-        size_t size() const { return size_; }
-        void setSize(size_t n) { size_ = n; }
-        size_t capacity() const { return store_.size(); }
-        Vertex* data() { return store_.data(); }
-        Vertex& operator[](size_t i) { return store_[i]; }
-
-    private:
-        std::vector<Vertex> store_;
-        size_t size_ = 0;
-    };
+    using Vertices = detail::VertexStore;
     // Room for `count` vertices in the batch (or in the recorded frame).
     Vertex* room(Texture* texture, size_t count, Blend blend);
     // The batch's free end, offered as the spare room (see Renderer), and taken back.
