@@ -92,10 +92,8 @@ run() {
 status=0
 start=$SECONDS
 echo "fresh-check: ./scripts/play.sh"
-set +e
-run ./scripts/play.sh >"$root/play.log" 2>&1
-play_rc=$?
-set -e
+play_rc=0
+run ./scripts/play.sh >"$root/play.log" 2>&1 || play_rc=$?
 tail -5 "$root/play.log"
 # With no display the command ends with its hint to run headless, after building.
 if [ "$play_rc" -ne 0 ] && ! grep -q "No display found" "$root/play.log"; then
@@ -112,10 +110,8 @@ fi
 
 start=$SECONDS
 echo "fresh-check: ./scripts/test.sh"
-set +e
-run ./scripts/test.sh >"$root/test.log" 2>&1
-test_rc=$?
-set -e
+test_rc=0
+run ./scripts/test.sh >"$root/test.log" 2>&1 || test_rc=$?
 grep -E "tests passed|tests failed|passed, [0-9]+ failed|\(Failed\)|\*\*\*" "$root/test.log" | tail -15 || true
 if [ "$test_rc" -ne 0 ]; then
   tail -20 "$root/test.log"
