@@ -583,6 +583,7 @@ void CarePhase::makeTools(const std::vector<CareTool>& rows) {
         t.shown = t.shown_field ? this->*t.shown_field : nullptr;
         t.extra_by.clear();
         for (const CareTool::Extra& e : t.extra_targets) t.extra_by.push_back(e.by ? this->*e.by : t.held.front());
+        t.arrival_hides = t.arrival_keeps_hand ? nullptr : t.arrival_hand ? this->*t.arrival_hand : t.hand;
         tools_.push_back(std::move(t));
     }
 }
@@ -630,6 +631,28 @@ void CarePhase::putBackToTray(const CareTool& t) {
     cornerRestoreStep();
     unlockAll();
     putBack(t);
+}
+
+bool CarePhase::arrive(const CareTool& t) {
+    if (!onTarget(t)) return false;
+    if (t.arrival_silences) Audio::get().stopAllEffects();
+    if (t.sound_before_heart) playGated(t.arrival_sound, t.arrival_sound_loops);
+    if (t.heart_at) heartBurst(at(*t.heart_at));
+    if (t.arrival_sound && !t.sound_before_heart) playGated(t.arrival_sound, t.arrival_sound_loops);
+    if (t.arrival_cancels) cancelCallbacks();
+    if (t.arrival_hides) hideHand(t.arrival_hides);
+    park(t);
+    for (const auto& routine : t.arrival_routines) routine(*this);
+    if (t.on_arrival) t.on_arrival(*this);
+    return true;
+}
+
+void CarePhase::park(const CareTool& t) {
+    if (t.parks_on_target) {
+        for (Sprite* s : t.held) s->setPosition(at(t.target.x, t.target.y));
+    } else if (t.parks_at) {
+        t.inUse()->setPosition(t.parks_at->resolve());
+    }
 }
 
 void CarePhase::finish(const CareTool& t) {

@@ -210,6 +210,10 @@ public:
     // Put-back: the corner menu back, the tray unlocked, the tool's sprites at rest and
     // its hint hand hidden.
     void putBackToTray(const CareTool& t);
+    // Arrival: the held sprite on its target. True when it is; the row's arrival steps and
+    // the tool's hook have then run.
+    bool arrive(const CareTool& t);
+    void park(const CareTool& t);  // the held sprites where the row parks them
     // Finish: what the row gives of the reaction, the corner menu, chime and stars, tick and
     // bounce; the phase's routine goes on from there.
     void finish(const CareTool& t);

@@ -167,6 +167,13 @@ struct Range {
 class CarePhase;
 class Puppet;
 
+template <class P>
+struct Timed {
+    const char* name;  // the timer's key: re-scheduling a pending one keeps its start
+    float delay;       // seconds
+    void (P::*run)();
+};
+
 // A tray tool: its row of the phase's tool table, named field by field with the setters
 // below, and, once the scene has made the row's sprites, those sprites themselves (the
 // frame fills them in: `number`, `ready`, `held`, `hand`, `layered`). Rows are in tray
@@ -224,6 +231,22 @@ struct CareTool {
     int chimes = 1;
     bool finish_ticks = false;
     bool finish_bounces = false;
+    // Arrived on its target: all effects stopped first where the row says (ungated), the
+    // arrival sound and the heart burst in the row's order, the layer's callbacks cancelled
+    // where it says, the hint hand hidden, the held sprite parked and the routines
+    // scheduled in order; then the tool's own hook.
+    bool arrival_silences = false;
+    std::optional<MarkedPoint> heart_at;
+    const char* arrival_sound = nullptr;
+    bool arrival_sound_loops = false;
+    bool sound_before_heart = false;
+    bool arrival_cancels = false;
+    Field arrival_hand = nullptr;       // the hand hidden, where it is not the hint hand
+    bool arrival_keeps_hand = false;
+    std::optional<Place> parks_at;      // held.front() goes there
+    bool parks_on_target = false;       // every held sprite at the target's corner
+    std::vector<std::function<void(CarePhase&)>> arrival_routines;
+    std::function<void(CarePhase&)> on_arrival;
     // Dragged: the other tray sprites locked, the held sprites at held_z over the others
     // (at 19), the hint hand shown; each where the row does not say otherwise.
     bool locks_others = true;
@@ -239,6 +262,7 @@ struct CareTool {
     std::vector<eng::Sprite*> layered;
     std::vector<eng::Sprite*> extra_by;  // the sprite meeting each extra target
     eng::Sprite* shown = nullptr;
+    eng::Sprite* arrival_hides = nullptr;  // the hand the arrival hides, if any
 
     CareTool() = default;
     template <class P>
@@ -311,6 +335,32 @@ struct CareTool {
     CareTool& layersNothing() { layers_while_dragged = false; return *this; }
     CareTool& noHandWhileDragged() { shows_hand_while_dragged = false; return *this; }
 
+    // Arrival: the heart burst at p, then `sound` (or the sound first).
+    CareTool& arrivesWith(MarkedPoint p, const char* sound = nullptr) { heart_at = p; arrival_sound = sound; return *this; }
+    CareTool& arrivesSoundFirst(const char* sound, MarkedPoint p, bool loops = false) {
+        arrivesWith(p, sound);
+        sound_before_heart = true;
+        arrival_sound_loops = loops;
+        return *this;
+    }
+    CareTool& silencesOnArrival() { arrival_silences = true; return *this; }
+    CareTool& cancelsOnArrival() { arrival_cancels = true; return *this; }
+    template <class P>
+    CareTool& hidesOnArrival(eng::Sprite* P::*h) { arrival_hand = field(h); return *this; }
+    CareTool& keepsHandOnArrival() { arrival_keeps_hand = true; return *this; }
+    CareTool& parksAt(Place p) { parks_at = p; return *this; }
+    CareTool& parksOnTarget() { parks_on_target = true; return *this; }
+    template <class P>
+    CareTool& thenRuns(const Timed<P>& routine) {
+        arrival_routines.push_back([routine](CarePhase& phase) { static_cast<P&>(phase).after(routine); });
+        return *this;
+    }
+    template <class P>
+    CareTool& onArrival(void (P::*hook)()) {
+        on_arrival = [hook](CarePhase& phase) { (static_cast<P&>(phase).*hook)(); };
+        return *this;
+    }
+
     eng::Sprite* inUse() const { return held.front(); }
 
 private:
@@ -330,9 +380,3 @@ struct HandRow {
     bool bobs = true;
 };
 
-template <class P>
-struct Timed {
-    const char* name;  // the timer's key: re-scheduling a pending one keeps its start
-    float delay;       // seconds
-    void (P::*run)();
-};

@@ -57,6 +57,16 @@ const std::vector<HandRow<L>>& hands() {
     return rows;
 }
 
+// --- timed routines ---
+const Timed<L> kStopTool1{"stoptool1", 2.4f, &L::stoptool1};
+const Timed<L> kInjectionAnimation{"injectionanimation", 1.0f, &L::injectionanimation};
+const Timed<L> kBloodScreen{"bloodscreen", 2.0f, &L::bloodscreen};
+const Timed<L> kBloodAnimation{"bloodanimation", 0.5f, &L::bloodanimation};
+const Timed<L> kTubeParticle{"tubecompletionparticle", 1.7f, &L::tubecompletionparticle};
+const Timed<L> kStopTool5{"stoptool5", 4.0f, &L::stoptool5};
+const Timed<L> kInjectionParticle{"injectioncompletionparticle", 1.8f, &L::injectioncompletionparticle};
+const Timed<L> kSonographyParticle{"sonographycompleteparticle", 0, &L::sonographycompleteparticle};
+
 // --- the five tools, in tray order ---
 bool syringeSpent(const L&) { return injectionused; }
 bool gelOnBelly(const L& l) { return l.gel_applied == 1; }   // the bottle is spent while it is there
@@ -72,7 +82,10 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::hand_steth)
             .grippedAt(Offset(-280, 0).onTall(-100, 0))
             .within(Range::maxX(550, 230))
-            .layering({&L::syringe, &L::gel_bottle, &L::scanner}),
+            .layering({&L::syringe, &L::gel_bottle, &L::scanner})
+            .arrivesSoundFirst("heart beat machine.mp3", {459, 470}, true)
+            .thenRuns(kStopTool1)
+            .onArrival(&L::stethArrived),
         CareTool(&L::syringe)
             .reactsOnce(&Puppet::HurtExpression, &L::syringe_once)
             .keepsCornerMenu()
@@ -80,14 +93,20 @@ const std::vector<CareTool>& toolTable() {
             .aimedAt({255, 310, 5, 5})
             .hintedBy(&L::hand_arm)
             .layering({&L::stethoscope, &L::gel_bottle, &L::scanner})
-            .lockedWhile(syringeSpent),
+            .lockedWhile(syringeSpent)
+            .arrivesSoundFirst("ahha injection i hate then.mp3", {253, 378})
+            .parksAt(Place(163, 471).onTall(140, 350))
+            .onArrival(&L::syringeArrived),
         CareTool(&L::gel_bottle)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::gel_once)
             .holding({&L::gel_bottle_use})
             .aimedAt({361, 398, 0.1f, 0.1f})
             .hintedBy(&L::hand_belly)
             .layering({&L::syringe, &L::stethoscope, &L::scanner})
-            .lockedWhile(gelOnBelly),
+            .lockedWhile(gelOnBelly)
+            .arrivesSoundFirst("apply the gel.mp3", {361, 398})
+            .parksAt({395, 415, kBelow})
+            .onArrival(&L::gelArrived),
         CareTool(&L::probe)
             .says("time for sonography.mp3")
             .reactsOnce(&Puppet::SkewExpression, &L::probe_once)
@@ -97,7 +116,10 @@ const std::vector<CareTool>& toolTable() {
             .grippedAt(Offset(-40, -100).onTall(0, -100))
             .within(Range::maxY(450))
             .layering({&L::syringe, &L::stethoscope, &L::scanner})
-            .lockedWhile(noGelYet),
+            .lockedWhile(noGelYet)
+            .arrivesWith({359, 315})
+            .keepsHandOnArrival()  // the magnifier takes over
+            .onArrival(&L::probeArrived),
         CareTool(&L::scanner)
             .holding({&L::scanner_use})
             .layersNothing()  // its hand and itself go over the others by their own z
@@ -106,20 +128,13 @@ const std::vector<CareTool>& toolTable() {
             .aimedAt({519, 100, 1, 1})
             .hintedBy(&L::hand_scanner)
             .grippedAt(Offset(100, -200).onTall(30, -100))
-            .within(Range::maxY(600)),
+            .within(Range::maxY(600))
+            .arrivesSoundFirst("9.ECG Beep.mp3", {413, 426}, true)
+            .thenRuns(kStopTool5)
+            .onArrival(&L::scannerArrived),
     };
     return rows;
 }
-
-// --- timed routines ---
-const Timed<L> kStopTool1{"stoptool1", 2.4f, &L::stoptool1};
-const Timed<L> kInjectionAnimation{"injectionanimation", 1.0f, &L::injectionanimation};
-const Timed<L> kBloodScreen{"bloodscreen", 2.0f, &L::bloodscreen};
-const Timed<L> kBloodAnimation{"bloodanimation", 0.5f, &L::bloodanimation};
-const Timed<L> kTubeParticle{"tubecompletionparticle", 1.7f, &L::tubecompletionparticle};
-const Timed<L> kStopTool5{"stoptool5", 4.0f, &L::stoptool5};
-const Timed<L> kInjectionParticle{"injectioncompletionparticle", 1.8f, &L::injectioncompletionparticle};
-const Timed<L> kSonographyParticle{"sonographycompleteparticle", 0, &L::sonographycompleteparticle};
 
 }  // namespace
 
@@ -269,21 +284,18 @@ void level_1::stethMoved() {
         steth_state = 100;
     }
 
-    if (onTarget(t)) {
-        tool1used = 1;
-        popup_button->setOpacity(kDimmed);
-        hideHand(hand_steth);
-        stethoscope_use->setPosition(tall() ? Vec2(at(403, 372).x - 90, at(403, 372).y) : at(203, 372));
-        steth_done = true;
-        playGated("heart beat machine.mp3", true);
-        show(heart_display);
-        heartBurst(at(459, 470));
-        heart_display->runAction(Sequence::create(
-            {frames({"h1.png", "h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png"}, 0.3f),
-             Hide::create()}));
-        showTick(1);
-        after(kStopTool1);
-    }
+    arrive(t);
+}
+
+void level_1::stethArrived() {
+    tool1used = 1;
+    popup_button->setOpacity(kDimmed);
+    stethoscope_use->setPosition(tall() ? Vec2(at(403, 372).x - 90, at(403, 372).y) : at(203, 372));
+    steth_done = true;
+    show(heart_display);
+    heart_display->runAction(Sequence::create(
+        {frames({"h1.png", "h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png"}, 0.3f), Hide::create()}));
+    showTick(1);
 }
 
 void level_1::stethEnded() {
@@ -347,24 +359,22 @@ void level_1::syringeMoved() {
     cornerHideStep();
     drag(t);
 
-    if (onTarget(t)) {
-        if (mom) {
-            mom_character* m = mom;
-            m->unscheduleAll();
-            m->schedule("SadExpression", 1.0f, [m] { m->SadExpression(); });
-        }
-        hand_plunger->setVisible(true);
-        playGated("ahha injection i hate then.mp3");
-        heartBurst(at(253, 378));
-        popup_button->setOpacity(kDimmed);
-        barrel->setPosition(tall() ? at(140, 350) : at(163, 471));
-        barrel->setRotation(120);
-        syringe->setScale(0);
-        hideHand(hand_arm);
-        syringe_done = true;
-        design::setStretch(arm_zone, 0.8f, 0.3f);
-        barrel->setLocalZOrder(4);
+    arrive(t);
+}
+
+void level_1::syringeArrived() {
+    if (mom) {
+        mom_character* m = mom;
+        m->unscheduleAll();
+        m->schedule("SadExpression", 1.0f, [m] { m->SadExpression(); });
     }
+    hand_plunger->setVisible(true);
+    popup_button->setOpacity(kDimmed);
+    barrel->setRotation(120);
+    syringe->setScale(0);
+    syringe_done = true;
+    design::setStretch(arm_zone, 0.8f, 0.3f);
+    barrel->setLocalZOrder(4);
 }
 
 void level_1::syringeEnded() {
@@ -453,17 +463,15 @@ void level_1::gelMoved() {
     const CareTool& t = tool(3);
     drag(t);
 
-    if (onTarget(t)) {
-        playGated("apply the gel.mp3");
-        heartBurst(at(361, 398));
-        popup_button->setOpacity(kDimmed);
-        log("ceallenrsg..");
-        gel_done = true;
-        gel_bottle_use->setPosition(at(395, 415, kBelow));
-        hide(gel_bottle);
-        hideHand(hand_belly);
-        design::setStretch(tube_zone, 0.3f, 0.9f);
-    }
+    arrive(t);
+}
+
+void level_1::gelArrived() {
+    popup_button->setOpacity(kDimmed);
+    log("ceallenrsg..");
+    gel_done = true;
+    hide(gel_bottle);
+    design::setStretch(tube_zone, 0.3f, 0.9f);
 }
 
 void level_1::gelEnded() {
@@ -508,14 +516,15 @@ void level_1::probeMoved() {
         hide(probe_use);
     }
 
-    if (onTarget(t)) {
-        heartBurst(at(359, 315));
-        popup_button->setOpacity(kDimmed);
-        showTick(4);
-        tool4used = 1;
-        Director::get().replaceScene(navigation::zoomView2());
-        probe_done = true;
-    }
+    arrive(t);
+}
+
+void level_1::probeArrived() {
+    popup_button->setOpacity(kDimmed);
+    showTick(4);
+    tool4used = 1;
+    Director::get().replaceScene(navigation::zoomView2());
+    probe_done = true;
 }
 
 void level_1::probeEnded() {
@@ -552,25 +561,23 @@ void level_1::scannerMoved() {
         scanner_state = 500;
     }
 
-    if (onTarget(t)) {
-        playGated("9.ECG Beep.mp3", true);
-        heartBurst(at(413, 426));
-        tool5used = 1;
-        popup_button->setOpacity(kDimmed);
-        hideHand(hand_scanner);
-        showTick(5);
-        const Vec2 there(519 * W() / 768 - 20, at(0, 150).y);
-        scanner_use->setPosition(there);
-        show(ecg_monitor);
-        ecg_monitor->runAction(Sequence::create(
-            {frames({"phase_1_moni_1.png", "phase_1_moni_2.png", "phase_1_moni_3.png", "phase_1_moni_4.png"}, 1.0f),
-             Hide::create()}));
-        scanner_use->runAction(Sequence::create({MoveTo::create(0.1f, there), DelayTime::create(4.0f),
-                                                 MoveTo::create(0.5f, Vec2(750 * W() / 768 - 20, there.y)),
-                                                 Hide::create()}));
-        scanner_done = true;
-        after(kStopTool5);
-    }
+    arrive(t);
+}
+
+void level_1::scannerArrived() {
+    tool5used = 1;
+    popup_button->setOpacity(kDimmed);
+    showTick(5);
+    const Vec2 there(519 * W() / 768 - 20, at(0, 150).y);
+    scanner_use->setPosition(there);
+    show(ecg_monitor);
+    ecg_monitor->runAction(Sequence::create(
+        {frames({"phase_1_moni_1.png", "phase_1_moni_2.png", "phase_1_moni_3.png", "phase_1_moni_4.png"}, 1.0f),
+         Hide::create()}));
+    scanner_use->runAction(Sequence::create({MoveTo::create(0.1f, there), DelayTime::create(4.0f),
+                                             MoveTo::create(0.5f, Vec2(750 * W() / 768 - 20, there.y)),
+                                             Hide::create()}));
+    scanner_done = true;
 }
 
 void level_1::scannerEnded() {

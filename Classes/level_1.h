@@ -27,6 +27,13 @@ public:
     void tubecompletionparticle();
     void stoptool5();
 
+    // --- the tools' own arrival hooks, run from their rows ---
+    void stethArrived();
+    void syringeArrived();
+    void gelArrived();
+    void probeArrived();
+    void scannerArrived();
+
     // popup_button: stretch (1.5 W/768, s1), s2, stretch (W/768, s3), design 1, 0.1 s each.
     void progressWobble(float s1, float s2, float s3);
 

@@ -70,6 +70,17 @@ const std::vector<SpriteRow<L>>& toolSprites() {
     return rows;
 }
 
+// --- timed routines ---
+const Timed<L> kStopTool1{"stoptool1", 2.0f, &L::stoptool1};
+const Timed<L> kStopTool2{"stoptool2", 3.0f, &L::stoptool2};
+const Timed<L> kStopThermometerSound{"stoptheremometersound", 2.4f, &L::stoptheremometersound};
+const Timed<L> kStopTool3{"stoptool3", 5.0f, &L::stoptool3};
+const Timed<L> kStopInjectionSound{"stopinjectionsound", 4.5f, &L::stopinjectionsound};
+const Timed<L> kStopTool4{"stoptool4", 5.3f, &L::stoptool4};
+const Timed<L> kMaskSound{"masksound", 0.8f, &L::masksound};
+const Timed<L> kStopTool5{"stoptool5", 3.0f, &L::stoptool5};
+const Timed<L> kLevel3{"level3", 5.0f, &L::level3};
+
 // --- the five tools, in tray order ---
 bool dripDone(const L& l) { return l.drip_done; }
 
@@ -81,7 +92,10 @@ const std::vector<CareTool>& toolTable() {
             .holding({&L::cuff_arm})
             .heldLook(scaled(1))  // still at its rest place
             .aimedAt({442, 435})
-            .hintedBy(&L::bp_hand),
+            .hintedBy(&L::bp_hand)
+            .arrivesWith({559, 394})
+            .parksAt(Place(520, 399).onTall(560, 430))
+            .onArrival(&L::cuffArrived),
         CareTool(&L::ecg_machine)
             .holding({&L::ecg_wire})
             .heldLook(scaled(1).onTall(scaled(0.8f)))
@@ -90,7 +104,11 @@ const std::vector<CareTool>& toolTable() {
             .aimedAt({361, 428})
             .hintedBy(&L::ecg_hand)
             .grippedAt(Offset(-200, 0).onTall(-100, 0))
-            .within(Range::maxX(479, 179)),
+            .within(Range::maxX(479, 179))
+            .arrivesSoundFirst("2.ECG Window Slide In.mp3", {366, 422})
+            .parksAt(Place(166, 373).onTall(166, 303))
+            .thenRuns(kStopTool2)
+            .onArrival(&L::ecgArrived),
         CareTool(&L::thermometer)
             .says("check the temprature.mp3")
             .reactsOnce(&Puppet::HurtExpression, &L::tool3_reacted)
@@ -102,7 +120,12 @@ const std::vector<CareTool>& toolTable() {
             .finishTicks()
             .finishBounces()
             .aimedAt({370, 823})
-            .hintedBy(&L::temp_hand),
+            .hintedBy(&L::temp_hand)
+            .arrivesSoundFirst("4.Temperature Machine On.mp3", {384, 819})
+            .parksAt(Place(474, 765).onTall(490, 820))
+            .thenRuns(kStopThermometerSound)
+            .thenRuns(kStopTool3)
+            .onArrival(&L::thermometerArrived),
         // The tube is tested, unseen, under the finger; the needle tip is shown below it and
         // cancels the drag once it has risen to y 250 (tall phone: 160).
         CareTool(&L::needle_panel)
@@ -117,7 +140,12 @@ const std::vector<CareTool>& toolTable() {
             .lookWhileHeld(kInvisible)
             .showing(&L::needle_tip, Offset(150, -220).onTall(60, -80))
             .within(Range::maxY(250, 160))
-            .lockedWhile(dripDone),
+            .lockedWhile(dripDone)
+            .arrivesSoundFirst("7.Niddle Puncture.mp3", {581, 311})  // the needle goes in
+            .parksAt(Place(580, 331).onTall(730, 191))
+            .thenRuns(kStopTool4)
+            .thenRuns(kStopInjectionSound)
+            .onArrival(&L::needleArrived),
         CareTool(&L::mask_panel)
             .says("oh time for oxygen.mp3", 1.3f)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool5_reacted)
@@ -131,22 +159,15 @@ const std::vector<CareTool>& toolTable() {
             .finishBounces()
             .aimedAt({358, 730})
             .hintedBy(&L::mask_hand)
-            .grippedAt(Offset(550, -100).onTall(240, -40)),
+            .grippedAt(Offset(550, -100).onTall(240, -40))
+            .arrivesWith({372, 611}, "9.Mask On face.mp3")
+            .parksAt(Place(938, 550).onTall(1008, 630))
+            .thenRuns(kStopTool5)
+            .thenRuns(kMaskSound),
     };
     return rows;
 }
 
-
-// --- timed routines ---
-const Timed<L> kStopTool1{"stoptool1", 2.0f, &L::stoptool1};
-const Timed<L> kStopTool2{"stoptool2", 3.0f, &L::stoptool2};
-const Timed<L> kStopThermometerSound{"stoptheremometersound", 2.4f, &L::stoptheremometersound};
-const Timed<L> kStopTool3{"stoptool3", 5.0f, &L::stoptool3};
-const Timed<L> kStopInjectionSound{"stopinjectionsound", 4.5f, &L::stopinjectionsound};
-const Timed<L> kStopTool4{"stoptool4", 5.3f, &L::stoptool4};
-const Timed<L> kMaskSound{"masksound", 0.8f, &L::masksound};
-const Timed<L> kStopTool5{"stoptool5", 3.0f, &L::stoptool5};
-const Timed<L> kLevel3{"level3", 5.0f, &L::level3};
 
 CarePhaseDef phase2() {
     CarePhaseDef d;
@@ -331,19 +352,17 @@ void level_2::cuffMoved() {
     const CareTool& t = tool(1);
     drag(t);
 
-    if (onTarget(t)) {
-        heartBurst(at(559, 394));
-        bulb_hand->setVisible(true);
-        tool1_placed = true;
-        if (tall()) {
-            bulb_hand->setPosition(at(790, 400));
-            cuff_arm->setPosition(at(560, 430));
-        } else {
-            bulb_hand->setPosition(at(730, 359, kBelow));
-            bob(bulb_hand, at(730, 359, kBelow), at(720, 369, kBelow), 0.5f);
-            cuff_arm->setPosition(at(520, 399));
-        }
-        hideHand(bp_hand);
+    arrive(t);
+}
+
+void level_2::cuffArrived() {
+    bulb_hand->setVisible(true);
+    tool1_placed = true;
+    if (tall()) {
+        bulb_hand->setPosition(at(790, 400));
+    } else {
+        bulb_hand->setPosition(at(730, 359, kBelow));
+        bob(bulb_hand, at(730, 359, kBelow), at(720, 369, kBelow), 0.5f);
     }
 }
 
@@ -415,23 +434,19 @@ void level_2::ecgMoved() {
         ecgToTray();
     }
 
-    if (onTarget(t)) {  // a cancelled wire has no size and cannot hit
-        tool2_placed = true;
-        ecg_wire->setPosition(tall() ? at(166, 303) : at(166, 373));
-        hideHand(ecg_hand);
-        design::setScale(ecg_monitor, 1);
-        ecg_monitor->runAction(MoveTo::create(1.4f, at(700, 444)));
-        playGated("2.ECG Window Slide In.mp3");
-        heartBurst(at(366, 422));
-        // Each use starts the frames afresh instead of adding a second forever-animation.
-        ecg_monitor->stopActionByTag(kMonitorFramesTag);
-        Action* beat = RepeatForever::create(
-            frames(kMonitorFrames, 1.5f));
-        beat->setTag(kMonitorFramesTag);
-        ecg_monitor->runAction(beat);
-        playGated("heart beat machine.mp3", true);
-        after(kStopTool2);
-    }
+    arrive(t);  // a cancelled wire has no size and cannot hit
+}
+
+void level_2::ecgArrived() {
+    tool2_placed = true;
+    design::setScale(ecg_monitor, 1);
+    ecg_monitor->runAction(MoveTo::create(1.4f, at(700, 444)));
+    // Each use starts the frames afresh instead of adding a second forever-animation.
+    ecg_monitor->stopActionByTag(kMonitorFramesTag);
+    Action* beat = RepeatForever::create(frames(kMonitorFrames, 1.5f));
+    beat->setTag(kMonitorFramesTag);
+    ecg_monitor->runAction(beat);
+    playGated("heart beat machine.mp3", true);
 }
 
 void level_2::ecgEnded() {
@@ -483,20 +498,16 @@ void level_2::thermometerMoved() {
     drag(t);
     design::setScale(temp_indicator, 1);
 
-    if (onTarget(t)) {
-        playGated("4.Temperature Machine On.mp3");
-        heartBurst(at(384, 819));
-        temp_indicator->setScale(0);
-        hideHand(temp_hand);
-        design::setScale(temp_laser, 1);
-        tool3_placed = true;
-        thermometer_in_use->setPosition(tall() ? at(490, 820) : at(474, 765));
-        playGated("5.Temerature Reading In progress.mp3", true);
-        temp_digits->runAction(frames(kReadoutDigits, 0.3f));  // stays on tFinal.png
-        after(kStopThermometerSound);
-        design::setScale(temp_display, 1);
-        after(kStopTool3);
-    }
+    arrive(t);
+}
+
+void level_2::thermometerArrived() {
+    temp_indicator->setScale(0);
+    design::setScale(temp_laser, 1);
+    tool3_placed = true;
+    playGated("5.Temerature Reading In progress.mp3", true);
+    temp_digits->runAction(frames(kReadoutDigits, 0.3f));  // stays on tFinal.png
+    design::setScale(temp_display, 1);
 }
 
 void level_2::thermometerEnded() {
@@ -567,21 +578,17 @@ void level_2::needleMoved() {
         needleToTray();
     }
 
-    if (onTarget(t)) {  // the needle goes in
-        needle_tip->setPosition(at(595, -101));
-        needle_tip->setScale(0);
-        show(needle_in_use);
-        playGated("7.Niddle Puncture.mp3");
-        heartBurst(at(581, 311));
-        hideHand(needle_hand);
-        drip_done = true;
-        tool4_placed = true;
-        needle_in_use->setPosition(tall() ? at(730, 191) : at(580, 331));
-        glucose_bottle->runAction(frames(kBottleFrames, 1.0f));  // stays on phase_2_b6.png
-        playGated("8.Glucos Bottle Draining_2.mp3", true);
-        after(kStopTool4);
-        after(kStopInjectionSound);
-    }
+    arrive(t);
+}
+
+void level_2::needleArrived() {
+    needle_tip->setPosition(at(595, -101));
+    needle_tip->setScale(0);
+    show(needle_in_use);
+    drip_done = true;
+    tool4_placed = true;
+    glucose_bottle->runAction(frames(kBottleFrames, 1.0f));  // stays on phase_2_b6.png
+    playGated("8.Glucos Bottle Draining_2.mp3", true);
 }
 
 void level_2::needleEnded() {
@@ -623,15 +630,7 @@ void level_2::maskMoved() {
     const CareTool& t = tool(5);
     drag(t);
 
-    if (onTarget(t)) {
-        heartBurst(at(372, 611));
-        playGated("9.Mask On face.mp3");
-        hideHand(mask_hand);
-        tool5_placed = true;
-        mask_in_use->setPosition(tall() ? at(1008, 630) : at(938, 550));
-        after(kStopTool5);
-        after(kMaskSound);
-    }
+    if (arrive(t)) tool5_placed = true;
 }
 
 void level_2::maskEnded() {

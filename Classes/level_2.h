@@ -27,6 +27,12 @@ public:
     void masksound();
     void level3();
 
+    // --- the tools' own arrival hooks, run from their rows ---
+    void cuffArrived();
+    void ecgArrived();
+    void thermometerArrived();
+    void needleArrived();
+
     // The phase's completion: its own overlay and the countdown to phase 3.
     void completionStep(float shareScale) override;
 

@@ -78,6 +78,16 @@ const std::vector<HandRow<L>>& blanketHands() {
     return rows;
 }
 
+// --- timed routines ---
+const Timed<L> kStopTool1{"stoptool1", 0.2f, &L::stoptool1};
+// Repeating, every `delay` seconds, until the callbacks are cancelled.
+const Timed<L> kHints[4] = {
+    {"pl1_hint", 0.2f, &L::pl1_hint},
+    {"pl2_hint", 0.2f, &L::pl2_hint},
+    {"ct_hint", 0.2f, &L::ct_hint},
+    {"band_hint", 0.2f, &L::band_hint},
+};
+
 // --- the five tools, in tray order. held.front() meets the target while dragged (the
 // scissors' bottom blade is the one a touch end tests); the towel is never dragged ---
 const std::vector<CareTool>& toolTable() {
@@ -93,7 +103,12 @@ const std::vector<CareTool>& toolTable() {
             .marksTrayWhenHeld()
             .aimedAt({325, 405, 1, 1})
             .leavesOthersOpen()
-            .pulsesTo(kPulseHigh),
+            .pulsesTo(kPulseHigh)
+            .arrivesWith({411, 376}, "put on the clips and cut the amblical code.mp3")
+            .cancelsOnArrival()
+            .hidesOnArrival(&L::clamp1_hand)
+            .parksOnTarget()
+            .onArrival(&L::clamp1Arrived),
         CareTool(&L::clamp2)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool2_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
@@ -102,14 +117,24 @@ const std::vector<CareTool>& toolTable() {
             .marksTrayWhenHeld()
             .aimedAt({495, 265, 1, 1})
             .leavesOthersOpen()
-            .pulsesTo(kPulseHigh),
+            .pulsesTo(kPulseHigh)
+            .arrivesWith({421, 280})
+            .cancelsOnArrival()
+            .hidesOnArrival(&L::clamp2_hand)
+            .parksOnTarget()
+            .thenRuns(kStopTool1)
+            .onArrival(&L::clamp2Arrived),
         CareTool(&L::scissors)
             .leavesOthersOpen()
             .holding({&L::scissors_top, &L::scissors_bottom})
             .heldLook(scaled(1))
             .marksTrayWhenHeld()
             .aimedAt({355, 318, 1, 1})
-            .pulsesTo(kPulseHigh),
+            .pulsesTo(kPulseHigh)
+            .arrivesWith({421, 332}, "14.Navel Cut.mp3")
+            .hidesOnArrival(&L::scissors_hand)  // its hint shows it again until the touch ends
+            .parksOnTarget()
+            .thenRuns(kStopTool1),
         CareTool(&L::bandaid)
             .says("put on a banded.mp3", 0.3f)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool4_reacted)
@@ -119,22 +144,18 @@ const std::vector<CareTool>& toolTable() {
             .marksTrayWhenHeld()
             .aimedAt({428, 415, 1, 1})
             .restsOn({428, 415, 0.5f, 0.5f})  // let go on the navel, it stays
-            .pulsesTo(kPulseHigh),
+            .pulsesTo(kPulseHigh)
+            .silencesOnArrival()  // the crying stops
+            .arrivesWith({429, 414}, "15.Band-aid on Navel.mp3")
+            .cancelsOnArrival()
+            .hidesOnArrival(&L::bandaid_hand)
+            .thenRuns(kStopTool1)
+            .onArrival(&L::bandaidOnNavel),
         // Laid on at once, never dragged: tested where it lies.
         CareTool(&L::towel_panel).holding({&L::towel_in_use}).aimedAt({428, 384, 1, 1}).pulsesTo(kPulseHigh),
     };
     return rows;
 }
-
-// --- timed routines ---
-const Timed<L> kStopTool1{"stoptool1", 0.2f, &L::stoptool1};
-// Repeating, every `delay` seconds, until the callbacks are cancelled.
-const Timed<L> kHints[4] = {
-    {"pl1_hint", 0.2f, &L::pl1_hint},
-    {"pl2_hint", 0.2f, &L::pl2_hint},
-    {"ct_hint", 0.2f, &L::ct_hint},
-    {"band_hint", 0.2f, &L::band_hint},
-};
 
 bool hits(const Sprite* piece, const Target& t) { return piece->getBoundingBox().intersectsRect(t.rect()); }
 
@@ -415,15 +436,12 @@ void level_3::clamp1Moved() {
     if (clamp1_bottom->getOpacity() != kInHand || tool1_pick != 1 || clamp1_placed) return;
     const CareTool& t = tool(1);
     drag(t);
-    if (!onTarget(t)) return;
+    arrive(t);
+}
 
+void level_3::clamp1Arrived() {
     clamp2->setOpacity(kNext);
     clamp1_done = true;
-    heartBurst(at(411, 376));
-    playGated("put on the clips and cut the amblical code.mp3");
-    cancelCallbacks();
-    hideHand(clamp1_hand);
-    onItsTarget(t);
     pulse(clamp2);
     clamp1_placed = true;
 }
@@ -432,13 +450,10 @@ void level_3::clamp2Moved() {
     if (clamp2_bottom->getOpacity() != kInHand || tool2_pick != 2 || clamp2_placed) return;
     const CareTool& t = tool(2);
     drag(t);
-    if (!onTarget(t)) return;
+    arrive(t);
+}
 
-    heartBurst(at(421, 280));
-    cancelCallbacks();
-    hideHand(clamp2_hand);
-    onItsTarget(t);
-    after(kStopTool1);
+void level_3::clamp2Arrived() {
     pulse(scissors);
     scissors->setOpacity(kNext);
     scissors->setLocalZOrder(50);
@@ -450,14 +465,7 @@ void level_3::scissorsMoved() {
     if (scissors_top->getOpacity() != kInHand || tool3_pick != 3 || scissors_placed) return;
     const CareTool& t = tool(3);
     drag(t);
-    if (!onTarget(t)) return;
-
-    heartBurst(at(421, 332));
-    playGated("14.Navel Cut.mp3");
-    hideHand(scissors_hand);  // its hint shows it again until the touch ends
-    onItsTarget(t);
-    scissors_placed = true;
-    after(kStopTool1);
+    if (arrive(t)) scissors_placed = true;
 }
 
 void level_3::bandaidMoved() {
@@ -465,11 +473,10 @@ void level_3::bandaidMoved() {
     const CareTool& t = tool(4);
     bandaid_dragged = true;
     drag(t);
-    if (onTarget(t)) bandaidOnNavel();
+    arrive(t);
 }
 
 void level_3::bandaidOnNavel() {
-    Audio::get().stopAllEffects();  // not gated: the crying stops
     for (ParticleSystem* tears : {tear_emitter_left, tear_emitter_right})
         if (tears) tears->setVisible(false);
 
@@ -478,11 +485,6 @@ void level_3::bandaidOnNavel() {
     showTick(4);
     towel_unlocked = true;
     cornerRestoreStep();
-
-    heartBurst(at(429, 414));
-    playGated("15.Band-aid on Navel.mp3");
-    cancelCallbacks();
-    hideHand(bandaid_hand);
 
     if (tall()) {
         bandaid_in_use->setPosition(at(410, 465));  // stays as the band-aid on the navel
@@ -498,7 +500,6 @@ void level_3::bandaidOnNavel() {
     towel_panel->setOpacity(kNext);
     pulse(towel_panel);
     bandaid_placed = true;
-    after(kStopTool1);
 }
 
 // --- touch ended: every branch runs on every touch end whose condition holds, also for
@@ -553,13 +554,9 @@ void level_3::backToTray(const CareTool& t, int& pick, bool nextToUse) {
 }
 
 void level_3::confirmPlaced(const CareTool& t, bool& nextStep) {
-    onItsTarget(t);
+    park(t);
     nextStep = true;
     showTick(t.number);
-}
-
-void level_3::onItsTarget(const CareTool& t) {
-    for (Sprite* s : t.held) s->setPosition(at(t.target.x, t.target.y));
 }
 
 void level_3::bandaidEnded() {

@@ -25,6 +25,11 @@ public:
     void ct_hint();
     void band_hint();
 
+    // --- the tools' own arrival hooks, run from their rows ---
+    void clamp1Arrived();
+    void clamp2Arrived();
+    void bandaidOnNavel();
+
     // Runs the pulse on a tray tool, in place of one it may be running already.
     static void pulse(eng::Sprite* tool);
 
@@ -96,7 +101,6 @@ private:
     void blanketSecondTap();
     void scissorsMoved();
     void bandaidMoved();
-    void bandaidOnNavel();
     void clamp1Ended();
     void clamp2Ended();
     void scissorsEnded();
@@ -107,7 +111,6 @@ private:
     void backToTray(const CareTool& t, int& pick, bool nextToUse);
     // A placed piece let go on its target stays there: the next step unlocks, the tick shows.
     void confirmPlaced(const CareTool& t, bool& nextStep);
-    void onItsTarget(const CareTool& t);  // the tool's pieces at its target point
     void hint(int n);   // tool n's hand (1 to 4): shown, then moved to its two points
     void repeatHint(int n);
 };

@@ -130,6 +130,15 @@ const std::vector<HandRow<L>>& hands() {
     return rows;
 }
 
+// --- timed routines ---
+const Timed<L> kEyedrop1finish{"eyedrop1finish", 0.5f, &L::eyedrop1finish};
+const Timed<L> kStoptoo1{"stoptoo1", 0.5f, &L::stoptoo1};
+const Timed<L> kTissueSoundOff{"tissuesoundoff", 0.5f, &L::tissuesoundoff};
+const Timed<L> kStoptool2{"stoptool2", 1.0f, &L::stoptool2};
+const Timed<L> kStoptool3{"stoptool3", 2.0f, &L::stoptool3};
+const Timed<L> kStoptool4{"stoptool4", 5.0f, &L::stoptool4};
+const Timed<L> kThermoSoundOff{"stoptheremometersound", 2.6f, &L::stoptheremometersound};
+
 // --- the five tools, in tray order; `locked` is the tray refresh's rule ---
 bool secondDropGiven(const L& l) { return l.drop_stage == 2; }
 bool noseClean(const L& l) { return l.tissue_finished == 1; }
@@ -149,7 +158,10 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::hand1)
             .noHandWhileDragged()  // shown from the pick-up on
             .lookWhileHeld(scaled(0.7f))
-            .lockedWhile(secondDropGiven),
+            .lockedWhile(secondDropGiven)
+            .arrivesWith({288, 735}, "put the eye drops.mp3")  // the left eye
+            .parksAt({77, 163, kAbove})
+            .onArrival(&L::dropperArrived),
         CareTool(&L::tissue_tray)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_drops)
             .holding({&L::tissue_use})
@@ -181,7 +193,12 @@ const std::vector<CareTool>& toolTable() {
             .heldLook(scaled(0.8f))
             .aimedAt({397, 720})
             .hintedBy(&L::hand5)
-            .lookWhileHeld(scaled(0.8f)),
+            .lookWhileHeld(scaled(0.8f))
+            .arrivesWith({392, 709}, "6.Temperature Machine On.mp3")  // the forehead
+            .parksAt(Place(489, 659).onTall(473, 797))
+            .thenRuns(kStoptool4)
+            .thenRuns(kThermoSoundOff)
+            .onArrival(&L::thermoArrived),
         CareTool(&L::bandaid_tray)
             .says("put on the banded.mp3", 1.0f)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_bandaid)
@@ -192,19 +209,13 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::hand6)
             .heldAtZ(21)
             .lookWhileHeld(scaled(0.8f))
-            .lockedWhile(bandaidOn),
+            .lockedWhile(bandaidOn)
+            .arrivesWith({395, 325}, "9.Band-aid on Navel.mp3")  // the navel
+            .parksAt({3.97e10f, 319})  // far outside the window: bandaid_applied shows instead
+            .onArrival(&L::bandaidFinish),
     };
     return rows;
 }
-
-// --- timed routines ---
-const Timed<L> kEyedrop1finish{"eyedrop1finish", 0.5f, &L::eyedrop1finish};
-const Timed<L> kStoptoo1{"stoptoo1", 0.5f, &L::stoptoo1};
-const Timed<L> kTissueSoundOff{"tissuesoundoff", 0.5f, &L::tissuesoundoff};
-const Timed<L> kStoptool2{"stoptool2", 1.0f, &L::stoptool2};
-const Timed<L> kStoptool3{"stoptool3", 2.0f, &L::stoptool3};
-const Timed<L> kStoptool4{"stoptool4", 5.0f, &L::stoptool4};
-const Timed<L> kThermoSoundOff{"stoptheremometersound", 2.6f, &L::stoptheremometersound};
 
 }  // namespace
 
@@ -370,18 +381,16 @@ void level_4::dropperMoved() {
     const CareTool& t = tool(1);
     drag(t);
 
-    if (onTarget(t)) {  // the left eye
-        if (baby) baby->unscheduleAll();
-        Expression_stop_flag = true;
-        heartBurst(at(288, 735));
-        hideHand(hand2);
-        playGated("put the eye drops.mp3");
-        show(drop_bottle);  // at its place by the left eye
-        dropper_done = true;
-        dropper_use->setPosition(at(77, 163, kAbove));
-        dropper_use->setScale(0);
-        hideHand(hand1);
-    }
+    arrive(t);
+}
+
+void level_4::dropperArrived() {
+    if (baby) baby->unscheduleAll();
+    Expression_stop_flag = true;
+    hideHand(hand2);
+    show(drop_bottle);  // at its place by the left eye
+    dropper_done = true;
+    dropper_use->setScale(0);
 }
 
 void level_4::bottleMoved() {
@@ -563,21 +572,18 @@ void level_4::thermoMoved() {
     const CareTool& t = tool(4);
     drag(t);
 
-    if (onTarget(t)) {  // the forehead: it stays there until stoptool4
-        heartBurst(at(392, 709));
-        playGated("6.Temperature Machine On.mp3");
-        playGated("5.Temerature Reading In progress.mp3", true);
-        showTick(4);
-        hide(thermo_indicator);
-        hideHand(hand5);
-        show(thermo_laser);
-        thermo_done = true;
-        thermo_use->setPosition(tall() ? at(473, 797) : at(489, 659));
-        thermo_digits->runAction(frames(kReadoutDigits, 0.3f));
-        show(thermo_display);
-        after(kStoptool4);
-        after(kThermoSoundOff);
-    }
+    arrive(t);
+}
+
+// It stays on the forehead until stoptool4.
+void level_4::thermoArrived() {
+    playGated("5.Temerature Reading In progress.mp3", true);
+    showTick(4);
+    hide(thermo_indicator);
+    show(thermo_laser);
+    thermo_done = true;
+    thermo_digits->runAction(frames(kReadoutDigits, 0.3f));
+    show(thermo_display);
 }
 
 void level_4::thermoEnded() {
@@ -618,19 +624,15 @@ void level_4::bandaidMoved() {
     unlockAll();
     hand6->setLocalZOrder(20);
 
-    if (onTarget(t)) bandaidFinish();  // the navel
+    arrive(t);
 }
 
 void level_4::bandaidFinish() {
-    heartBurst(at(395, 325));
-    playGated("9.Band-aid on Navel.mp3");
     bandaid_finished = 1;
     show(bandaid_tray, 0.8f);
     bandaid_tray->setOpacity(kDimmed);
     show(bandaid_use, 0.8f);
-    bandaid_use->setPosition(at(3.97e10f, 319));  // far outside the window
     show(bandaid_applied);
-    hideHand(hand6);
     bandaid_done = true;
     showTick(5);
     popupPulse();

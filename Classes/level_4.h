@@ -27,6 +27,11 @@ public:
     void stoptool3();
     void stoptool4();
 
+    // --- the tools' own arrival hooks, run from their rows ---
+    void dropperArrived();
+    void thermoArrived();
+    void bandaidFinish();
+
     // --- fields (non-owning) ---
     eng::Sprite* bed = nullptr;
     eng::Sprite* tray = nullptr;
@@ -100,7 +105,6 @@ private:
     void powderMoved();
     void thermoMoved();
     void bandaidMoved();
-    void bandaidFinish();
     void dropperEnded();
     void tissueEnded();
     void powderEnded();
