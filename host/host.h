@@ -26,6 +26,7 @@ struct Options {
     bool gles2 = false;         // --renderer gles2
     std::string puppet, expression;
     std::string dump_tools;  // --dump-tools FILE
+    std::string layouts;     // --layouts DIR: each screenshot's drawn sprites, as JSON
 };
 
 // Parses argv; false with *error set on bad usage.
@@ -93,6 +94,8 @@ public:
 private:
     void touch(int phase, double x, double y);
     bool resolveScreenshot(const Command& c, std::string* path, std::string* error) const;
+    // --layouts DIR/NAME.json for a screenshot, NAME its file name without extension.
+    bool layoutPath(const Command& c, std::string* path, std::string* error) const;
     eng::sdl::Platform& platform_;
     const Options& options_;
     std::string source_;
@@ -149,6 +152,12 @@ int runDemonstration(const DemonstrationLine& run, bool screenshotFolderGiven);
 // begin on any screen, reached as a player reaches it. False with *error when the
 // playthrough ends, or stops, first.
 bool playTo(const std::string& screen, const DemonstrationLine& run, std::string* error);
+
+// `--layouts DIR`: the sprites the running scene draws (during a transition, the incoming
+// one), in drawing order, each with its image and its transform to design space, as
+// JSON; false with *error when the file cannot be written.
+std::string layoutJson();
+bool writeLayout(const std::string& path, std::string* error);
 
 // `--dump-tools FILE`: the care phases' tool geometry (tray sprites, held sprites,
 // targets, grips, drag ranges) as JSON, from the phases' own tables.

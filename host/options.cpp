@@ -11,7 +11,7 @@ const char* usage() {
     return "usage: mivolune [--headless] [--start SCREEN] [--script FILE] [--monkey N] [--seed N] [--store FILE]\n"
            "                [--assets DIR] [--state FILE] [--screenshots DIR] [--lang CODE] [--window WxH]\n"
            "                [--verbose] [--record FILE] [--renderer sdl|gles2] [--puppet mom|baby [--expression NAME]]\n"
-           "                [--dump-tools FILE] [--help]\n"
+           "                [--dump-tools FILE] [--layouts DIR] [--help]\n"
            "\n"
            "  --headless         no window or sound device; the clock advances 1/60 s a frame\n"
            "                     without sleeping and the program ends with the script or monkey run\n"
@@ -29,6 +29,8 @@ const char* usage() {
            "                     with --headless --script FILE (recording plays on a fresh store\n"
            "                     unless --store is given)\n"
            "  --screenshots DIR  where the script's screenshot files go\n"
+           "  --layouts DIR      with each screenshot, the sprites it draws (image, place, scale,\n"
+           "                     rotation, opacity, drawing order) as DIR/NAME.json\n"
            "  --lang CODE        the device language (two letters, e.g. fr)\n"
            "  --window WxH       the window's size in pixels (default: the largest 3:4 size within\n"
            "                     95 % of the display), or the headless surface's (default 768x1024)\n"
@@ -143,6 +145,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
             }
         } else if (a == "--expression") {
             if (!value(&o->expression)) return false;
+        } else if (a == "--layouts") {
+            if (!value(&o->layouts)) return false;
         } else if (a == "--dump-tools") {
             if (!value(&o->dump_tools)) return false;
         } else {
@@ -156,6 +160,10 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     }
     if (!o->start.empty() && (!o->puppet.empty() || !o->dump_tools.empty())) {
         *error = "--start begins a game on a screen: leave out --puppet and --dump-tools";
+        return false;
+    }
+    if (!o->layouts.empty() && (!o->puppet.empty() || !o->dump_tools.empty())) {
+        *error = "--layouts goes with the screenshots of a game run: leave out --puppet and --dump-tools";
         return false;
     }
     if (!o->record.empty() && (o->headless || !o->puppet.empty() || !o->dump_tools.empty())) {

@@ -101,7 +101,7 @@ bool Runner::check(const Command& c, std::string* error) const {
         return inside(c.num[0], c.num[1]) && inside(c.num[2], c.num[3]);
     case Command::Screenshot: {
         std::string path;
-        return resolveScreenshot(c, &path, error);
+        return resolveScreenshot(c, &path, error) && layoutPath(c, &path, error);
     }
     default:
         return true;
@@ -123,6 +123,18 @@ bool Runner::resolveScreenshot(const Command& c, std::string* path, std::string*
         return false;
     }
     *path = (fs::path(options_.screenshots) / p).string();
+    return true;
+}
+
+bool Runner::layoutPath(const Command& c, std::string* path, std::string* error) const {
+    if (options_.layouts.empty()) return true;
+    // Only the screenshot's file name is kept, so the layout always lands inside DIR.
+    const fs::path name = fs::path(c.arg).filename();
+    if (name.empty() || name == "." || name == "..") {
+        *error = lineError(source_, c, "a screenshot needs a file name for its layout");
+        return false;
+    }
+    *path = (fs::path(options_.layouts) / name).replace_extension(".json").string();
     return true;
 }
 
@@ -259,6 +271,14 @@ bool Runner::run(const Command& c, std::string* error) {
         eng::Renderer* r = eng::Director::get().getRenderer();
         if (!r || !eng::sdl::writeScreenshot(*r, path)) {
             *error = lineError(source_, c, "cannot write the screenshot '" + path + "' (the log line above says why)");
+            return false;
+        }
+        if (options_.layouts.empty()) return true;
+        std::string why;
+        if (!layoutPath(c, &path, error)) return false;
+        fs::create_directories(options_.layouts, ec);
+        if (ec || !writeLayout(path, &why)) {
+            *error = lineError(source_, c, ec ? "cannot make the folder '" + options_.layouts + "' (" + ec.message() + ")" : why);
             return false;
         }
         return true;

@@ -324,6 +324,32 @@ TEST_F(HostTest, ScreenshotsGoWhereTheyMay) {
     EXPECT_FALSE(fs::exists(dir_ / "abs.png"));
 }
 
+// A layout goes beside each screenshot into --layouts, under the screenshot's file name
+// only, wherever the screenshot itself went; the first sprite drawn is the backdrop.
+TEST_F(HostTest, LayoutsLandInTheirFolderUnderTheScreenshotsName) {
+    const std::string layouts = dir_ / "layouts";
+    HostRun r = script("wait 4\nscreenshot sub/a.png\n", {"--screenshots", dir_ / "shots", "--layouts", layouts});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = script("wait 4\nscreenshot " + (dir_ / "b.png") + "\n", {"--layouts", layouts});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "shots/sub/a.png") && fs::exists(dir_ / "b.png"));
+    for (const char* name : {"a.json", "b.json"}) {
+        json j = json::parse(readFile((fs::path(layouts) / name).string()), nullptr, false);
+        ASSERT_TRUE(j.is_object()) << name;
+        EXPECT_EQ(j["scene"], "main_screen");
+        ASSERT_FALSE(j["sprites"].empty());
+        const json& backdrop = j["sprites"][0];
+        EXPECT_EQ(backdrop["image"], "mainbg-Ipad.png");
+        EXPECT_EQ(backdrop["x"], 384);
+        EXPECT_EQ(backdrop["y"], 512);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(layouts), fs::directory_iterator()), 2);
+
+    HostRun bad = script("screenshot sub/..\n", {"--layouts", layouts});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.err.find("a file name for its layout"), std::string::npos) << bad.err;
+}
+
 void expectNodeShape(const json& n, const std::string& path) {
     ASSERT_TRUE(n.is_object()) << path;
     for (const char* k : {"x", "y", "w", "h", "sx", "sy", "rot", "ax", "ay"})
