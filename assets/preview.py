@@ -1,17 +1,27 @@
 #!/usr/bin/env python3
-"""Assembles puppets and rooms from the recipes, for looking at the art as the game shows it.
+"""Assembles puppets and screens from the recipes, for looking at the art as the game shows it.
 
-    python3 assets/preview.py OUTDIR            all previews into OUTDIR
-    python3 assets/preview.py OUTDIR mom        one of: mom baby faces blink phase1 phase2 phase3 phase4 title
-    python3 assets/preview.py --tools tools.json OUTDIR ...
-                                                the rooms with their trays and target marks, from
-                                                `mivolune --dump-tools tools.json`
+    python3 assets/preview.py --game build/mivolune OUTDIR
+                        the puppets on their own, and every moment the game photographs
+                        (the playthroughs' screenshots and preview_moments.txt), drawn
+                        from the game's own layouts, with the tools' targets marked
+    python3 assets/preview.py OUTDIR mom        only some: mom baby faces blink, or a moment's name
+    python3 assets/preview.py --layouts DIR [--tools FILE] OUTDIR [NAME ...]
+                        the moments of layouts already written by `mivolune --layouts DIR`
+                        (and the targets of `mivolune --dump-tools FILE`)
 
 Draws straight from the recipes (no generated files needed), in the game's design space
-(768 x 1024, y up), at the rig and scene positions the game uses.
+(768 x 1024, y up). The screens come from the game: `--layouts` writes, beside each
+screenshot, every sprite the frame draws with its transform, in drawing order, so each
+picture lands exactly where the game puts it. Only the puppets' own sheets (rig
+positions, faces, blinks) are assembled here.
 """
+import glob
+import json
 import os
+import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 try:
@@ -57,21 +67,40 @@ class Scene:
         c.paint_with_alpha(alpha)
         c.restore()
 
-    def sprite_group(self, name, x, y, rot, children):
-        """A parent sprite rotated about its centre, with children at parent-local points."""
-        s = surface(name)
-        w, h = s.get_width(), s.get_height()
-        c = self.cv.ctx
-        c.save()
-        c.translate(x, self.h - y)
-        c.rotate(rot * 3.14159265 / 180)
-        c.set_source_surface(s, -w / 2, -h / 2)
-        c.paint()
-        for cname, lx, ly in children:
-            cs = surface(cname)
-            c.set_source_surface(cs, lx - w / 2 - cs.get_width() / 2, -(ly - h / 2) - cs.get_height() / 2)
-            c.paint()
-        c.restore()
+    def drawn(self, e):
+        """One sprite of a layout: its image's shown rectangle through its matrix (content
+        rectangle, origin bottom-left, to design points), flipped, tinted and faded as drawn."""
+        s = surface(e["image"])
+        a, b, c, d, tx, ty = e["matrix"]
+        if a * d - b * c == 0:
+            return  # too small to show once rounded to the file's thousandths
+        rx, ry, rw, rh = e["rect"]  # in the image: origin top-left, y down
+        flip_x, flip_y = e["flip"]
+        # Image point (u, v) to the content rectangle: x = fu * u + ox, y = fv * v + oy.
+        fu, ox = (-1, rw + rx) if flip_x else (1, -rx)
+        fv, oy = (1, -ry) if flip_y else (-1, rh + ry)
+        ctx = self.cv.ctx
+        ctx.save()
+        ctx.transform(cairo.Matrix(a * fu, -b * fu, c * fv, -d * fv,
+                                   a * ox + c * oy + tx, self.h - (b * ox + d * oy + ty)))
+        ctx.rectangle(rx, ry, rw, rh)
+        ctx.clip()
+        if list(e["color"]) != [255, 255, 255]:
+            # The engine multiplies the image's colour by the node's.
+            ctx.push_group()
+            ctx.set_source_surface(s, 0, 0)
+            ctx.paint()
+            ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+            ctx.set_source_rgb(*(v / 255 for v in e["color"]))
+            ctx.paint()
+            ctx.set_operator(cairo.OPERATOR_DEST_IN)
+            ctx.set_source_surface(s, 0, 0)
+            ctx.paint()
+            ctx.pop_group_to_source()
+        else:
+            ctx.set_source_surface(s, 0, 0)
+        ctx.paint_with_alpha(e["opacity"] / 255)
+        ctx.restore()
 
     def mark(self, x, y, color=(1, 0, 0), r=6):
         c = self.cv.ctx
@@ -110,11 +139,11 @@ def baby_swaps(lid=1, mouth=17):
 
 
 def prev_mom(out):
+    """The rig alone, at its own positions (the screens show where the game puts it)."""
     import art_mom
     s = Scene()
     s.sprite("phase_1_ipad.png", 384, 512)
-    s.sprite("phase_1_Chair.png", 350, 525)
-    puppet(s, art_mom.RIG, 38, -15)
+    puppet(s, art_mom.RIG, 0, 0)
     s.save(os.path.join(out, "preview_mom.png"))
 
 
@@ -184,35 +213,74 @@ def prev_blink(out):
     big.save(os.path.join(out, "preview_blink.png"))
 
 
-def prev_scenes(out, which):
-    import layouts
-    for name in which:
-        s = Scene()
-        layouts.SCENES[name](s)
-        s.save(os.path.join(out, "preview_%s.png" % name))
+HOST_MOMENTS = os.path.join(HERE, "preview_moments.txt")
+
+
+def game_layouts(game, work):
+    """Plays the game headless to every moment it photographs and writes their layouts
+    and the tools' targets into `work`; returns (layout folder, tools file)."""
+    layouts, shots, tools = (os.path.join(work, n) for n in ("layouts", "screenshots", "tools.json"))
+    common = ["--headless", "--screenshots", shots, "--layouts", layouts]
+    for args in (["--dump-tools", tools],  # the targets
+                 common,  # the demonstration: the playthroughs' screenshots
+                 common + ["--script", HOST_MOMENTS]):
+        subprocess.run([game] + args, check=True, stdout=subprocess.DEVNULL)
+    return layouts, tools
+
+
+def load_targets(path):
+    """Phase number -> the targets of `mivolune --dump-tools` (x, y, w, h in the phase)."""
+    with open(path) as f:
+        return {p["phase"]: [t["target"] for t in p["tools"]] for p in json.load(f)["phases"]}
+
+
+def prev_layout(out, path, targets):
+    """A moment as the game drew it, with the targets of its phase's tools marked."""
+    with open(path) as f:
+        layout = json.load(f)
+    s = Scene()
+    for e in layout["sprites"]:
+        if e["image"] in registry.RECIPES:
+            s.drawn(e)
+        else:
+            print("preview: %s: no recipe for '%s'" % (os.path.basename(path), e["image"]), file=sys.stderr)
+    scene = layout["scene"]
+    if scene.startswith("level_") and scene[6:].isdigit():
+        for x, y, _, _ in targets.get(int(scene[6:]), []):
+            s.mark(x, y)
+    name = os.path.splitext(os.path.basename(path))[0]
+    s.save(os.path.join(out, "preview_%s.png" % name))
+
+
+PUPPETS = {"mom": prev_mom, "baby": prev_baby, "faces": prev_faces, "blink": prev_blink}
 
 
 def main():
     args = sys.argv[1:]
-    import layouts
-    if args[:1] == ["--tools"]:
-        layouts.load_tools(args[1])
+    opts = {}
+    while args[:1] and args[0] in ("--game", "--layouts", "--tools") and len(args) > 1:
+        opts[args[0]] = args[1]
         args = args[2:]
-    out = args[0]
+    if not args:
+        sys.exit(__doc__)
+    out, what = args[0], args[1:]
     os.makedirs(out, exist_ok=True)
-    what = args[1:] or ["mom", "baby", "faces", "blink"] + list(layouts.SCENES)
-    for w in what:
-        if w == "mom":
-            prev_mom(out)
-        elif w == "baby":
-            prev_baby(out)
-        elif w == "faces":
-            prev_faces(out)
-        elif w == "blink":
-            prev_blink(out)
-        else:
-            prev_scenes(out, [w])
-        print("preview", w)
+    with tempfile.TemporaryDirectory() as work:
+        layouts, tools = opts.get("--layouts"), opts.get("--tools")
+        if "--game" in opts:
+            layouts, tools = game_layouts(opts["--game"], work)
+        moments = {os.path.splitext(os.path.basename(p))[0]: p
+                   for p in glob.glob(os.path.join(layouts, "*.json"))} if layouts else {}
+        targets = load_targets(tools) if tools else {}
+        for w in what or list(PUPPETS) + sorted(moments):
+            if w in PUPPETS:
+                PUPPETS[w](out)
+            elif w in moments:
+                prev_layout(out, moments[w], targets)
+            else:
+                sys.exit("preview: no puppet sheet or moment called '%s'%s" %
+                         (w, "" if layouts else " (moments need --game or --layouts)"))
+            print("preview", w)
 
 
 if __name__ == "__main__":
