@@ -5,9 +5,9 @@
 
 #include "action_manager.h"
 #include "director_internal.h"
+#include "draw_list.h"
 #include "engine/actions.h"
 #include "engine/platform.h"
-#include "engine/sprite.h"
 #include "node_access.h"
 #include "scheduler.h"
 
@@ -92,6 +92,9 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     if (!children_.empty() && children_.back()->zOrder_ > zOrder) childrenDirty_ = true;
     children_.push_back(child);
     addTouchReceivers(child->touchReceivers_);
+    // What it kept as a root, or drew under another parent, is no use here.
+    child->drawList_.reset();
+    child->markDrawMoved();
 }
 
 void Node::addTouchReceivers(int n) {
@@ -105,6 +108,7 @@ void Node::removeChild(Node* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     addTouchReceivers(-child->touchReceivers_);
+    markDrawStale();
     child->parent_ = nullptr;
     // The tree's reference goes to the release pool: a walk that still holds the
     // pointer sees a live node until the frame ends.
@@ -150,10 +154,36 @@ void Node::setLocalZOrder(int z) {
     // Setting the z-order, even to the same value, makes the child arrive anew: it goes
     // after its z-siblings. Screens rely on it to bring a child above its equals.
     arrival_ = ++g_arrival;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_) {
+        parent_->childrenDirty_ = true;
+        parent_->markDrawStale();
+    }
 }
 
-void Node::setOpacity(int o) { opacity_ = o < 0 ? 0 : (o > 255 ? 255 : o); }
+void Node::setOpacity(int o) {
+    o = o < 0 ? 0 : (o > 255 ? 255 : o);
+    if (o == opacity_) return;
+    opacity_ = o;
+    restyled();
+}
+
+void Node::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    // Nothing under a hidden node is kept up to date: shown again, all of it is drawn anew.
+    if (v) markDrawMoved();
+    else markDrawStale();
+}
+
+void Node::markDrawMoved() {
+    drawFlags_ |= kDrawMoved;
+    for (Node* p = parent_; p && !p->drawFlags_; p = p->parent_) p->drawFlags_ = kDrawStale;
+}
+
+void Node::markDrawStale() {
+    drawFlags_ |= kDrawStale;
+    for (Node* p = parent_; p && !p->drawFlags_; p = p->parent_) p->drawFlags_ = kDrawStale;
+}
 
 // --- geometry ---
 
@@ -255,40 +285,20 @@ void Node::draw(Renderer& renderer, const Affine& toPixels) {
     (void)toPixels;
 }
 
-namespace {
-// Siblings lie apart on the heap, and reading each one stalls the walk; a few children
-// ahead, their first lines (the node's drawing state, and a sprite's quad and vertices
-// after it) are asked for early.
-constexpr size_t kPrefetchDistance = 4;
-constexpr size_t kPrefetchBytes = sizeof(Sprite);  // the commonest child
-
-void prefetchAhead(const std::vector<Node*>& kids, size_t i) {
-    if (i + kPrefetchDistance >= kids.size()) return;
-    const char* p = reinterpret_cast<const char*>(kids[i + kPrefetchDistance]);
-    for (size_t off = 0; off < kPrefetchBytes; off += 64) __builtin_prefetch(p + off);
+Node::OwnContent Node::ownContent(const Affine& toPixels, Texture** texture, Vertex corners[4]) {
+    (void)toPixels;
+    (void)texture;
+    (void)corners;
+    return OwnContent::Custom;
 }
-}  // namespace
 
-void Node::visit(Renderer& renderer, const Affine& parentToPixels) {
-    if (!visible_) return;
-    const Affine toPixels = nodeToParent().then(parentToPixels);
-    const std::vector<Node*>& kids = getChildren();
-    // Most children have none of their own: drawn here, without a visit of their own.
-    auto child = [&](Node* k) {
-        if (!k->children_.empty()) k->visit(renderer, toPixels);
-        else if (k->visible_) k->draw(renderer, k->nodeToParent().then(toPixels));
-    };
-    // Index loops with a size guard: drawing runs no game callbacks, but stay safe anyway.
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) {
-        prefetchAhead(kids, i);
-        child(kids[i]);
+void Node::visit(Renderer& renderer) {
+    if (parent_) {
+        detail::DrawList::drawOnce(*this, renderer);
+        return;
     }
-    draw(renderer, toPixels);
-    for (; i < kids.size(); ++i) {
-        prefetchAhead(kids, i);
-        child(kids[i]);
-    }
+    if (!drawList_) drawList_ = std::make_unique<detail::DrawList>();
+    drawList_->draw(*this, renderer);
 }
 
 bool Node::isRunning() const { return detail::isActiveRoot(NodeAccess::root(this)); }

@@ -1,7 +1,6 @@
 #include "engine/sprite.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/render.h"
 #include "vertex_writer.h"
@@ -28,12 +27,14 @@ void Sprite::setTexture(const std::string& file) {
     Size s = texture_ ? texture_->contentSize() : Size();
     texRect_ = Rect(0, 0, s.width, s.height);
     quadDirty_ = true;
+    restyled();
     setContentSize(s);
 }
 
 void Sprite::setTextureRect(const Rect& r) {
     texRect_ = r;
     quadDirty_ = true;
+    restyled();
     setContentSize(r.size);
 }
 
@@ -85,39 +86,32 @@ void Sprite::updateQuad() {
     q.empty = false;
 }
 
-void Sprite::draw(Renderer& renderer, const Affine& toPixels) {
+Node::OwnContent Sprite::ownContent(const Affine& toPixels, Texture** texture, Vertex corners[4]) {
     Texture* tex = texture_.get();
-    if (!tex || getOpacity() == 0) return;
-    if (quadDirty_ || quad_.flipX != isFlippedX() || quad_.flipY != isFlippedY()) {
-        updateQuad();
-        drawn_.valid = false;
-    }
+    if (!tex || getOpacity() == 0) return OwnContent::Nothing;
+    if (quadDirty_ || quad_.flipX != isFlippedX() || quad_.flipY != isFlippedY()) updateQuad();
     const Quad& q = quad_;
-    if (q.empty) return;
+    if (q.empty) return OwnContent::Nothing;
     const Color3B c = getColor();
     const uint8_t a = uint8_t(getOpacity());
-    const uint32_t rgba = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(a) << 24;
-    // Bitwise: the same bits make the same vertices, NaN included.
-    if (!drawn_.valid || drawn_.rgba != rgba || std::memcmp(&drawn_.toPixels, &toPixels, sizeof(Affine)) != 0) {
-        // The corner at (left, bottom) and the two edges from it, in pixels.
-        const Affine& m = toPixels;
-        const float x0 = m.a * q.left + m.c * q.bottom + m.tx, y0 = m.b * q.left + m.d * q.bottom + m.ty;
-        const float w = q.right - q.left, h = q.top - q.bottom;
-        const float wx = m.a * w, wy = m.b * w, hx = m.c * h, hy = m.d * h;
-        const Vertex tl{x0 + hx, y0 + hy, q.u0, q.v0, c.r, c.g, c.b, a};
-        const Vertex tr{x0 + wx + hx, y0 + wy + hy, q.u1, q.v0, c.r, c.g, c.b, a};
-        const Vertex bl{x0, y0, q.u0, q.v1, c.r, c.g, c.b, a};
-        const Vertex br{x0 + wx, y0 + wy, q.u1, q.v1, c.r, c.g, c.b, a};
-        drawn_.v[0] = tl;
-        drawn_.v[1] = tr;
-        drawn_.v[2] = bl;
-        drawn_.v[3] = br;
-        drawn_.toPixels = toPixels;
-        drawn_.rgba = rgba;
-        drawn_.valid = true;
-    }
-    const Vertex* v = drawn_.v;
-    detail::drawQuad(renderer, tex, Blend::Alpha, [v](auto& put) { put(v[0], v[1], v[2], v[3]); });
+    // The corner at (left, bottom) and the two edges from it, in pixels.
+    const Affine& m = toPixels;
+    const float x0 = m.a * q.left + m.c * q.bottom + m.tx, y0 = m.b * q.left + m.d * q.bottom + m.ty;
+    const float w = q.right - q.left, h = q.top - q.bottom;
+    const float wx = m.a * w, wy = m.b * w, hx = m.c * h, hy = m.d * h;
+    corners[0] = Vertex{x0 + hx, y0 + hy, q.u0, q.v0, c.r, c.g, c.b, a};            // top left
+    corners[1] = Vertex{x0, y0, q.u0, q.v1, c.r, c.g, c.b, a};                      // bottom left
+    corners[2] = Vertex{x0 + wx + hx, y0 + wy + hy, q.u1, q.v0, c.r, c.g, c.b, a};  // top right
+    corners[3] = Vertex{x0 + wx, y0 + wy, q.u1, q.v1, c.r, c.g, c.b, a};            // bottom right
+    *texture = tex;
+    return OwnContent::Quad;
+}
+
+void Sprite::draw(Renderer& renderer, const Affine& toPixels) {
+    Texture* tex = nullptr;
+    Vertex v[4];
+    if (ownContent(toPixels, &tex, v) != OwnContent::Quad) return;
+    detail::drawQuad(renderer, tex, Blend::Alpha, [&v](auto& put) { put(v[0], v[2], v[1], v[3]); });
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "engine_fixture.h"
 
@@ -220,9 +221,8 @@ TEST_F(Textures, FlipTintOpacityAndVisibility) {
 }
 
 
-// A sprite keeps the vertices of its last draw for frames where nothing they come from
-// changed: after any change, what it hands over is what a sprite made afresh in that state
-// hands over.
+// What a sprite drew is kept for frames where nothing it comes from changed: after any
+// change, what it hands over is what a sprite made afresh in that state hands over.
 TEST_F(Textures, RedrawnSpriteFollowsEveryChange) {
     png("p.png", 16, 8);
     png("q.png", 4, 4);
@@ -289,6 +289,117 @@ TEST_F(Textures, RedrawnSpriteFollowsEveryChange) {
     ASSERT_EQ(after.size(), want.size());
     EXPECT_NE(after[0].x, before[0].x);
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &want[i], sizeof(eng::Vertex)), 0);
+}
+
+// A scene keeps what it drew and makes again only what changed: through any run of
+// edits (moves of a node or of a whole branch, z-order, hiding and showing, tint, images,
+// children taken away and added elsewhere, a node that draws itself), each frame hands
+// over exactly what a walk of the whole tree in drawing order hands over.
+TEST_F(Textures, KeptDrawingFollowsEveryEditOfTheTree) {
+    png("a.png", 16, 8);
+    png("b.png", 4, 4, {0, 0, 255, 255});
+    // Draws one triangle of its own, its colour counting its draws: it runs every frame.
+    struct Custom : eng::Node {
+        int draws = 0;
+        void draw(eng::Renderer& r, const eng::Affine& m) override {
+            const eng::Vec2 p = m.apply({0, 0});
+            const auto k = uint8_t(++draws);
+            const eng::Vertex v[3] = {{p.x, p.y, 0, 0, k, 0, 0, 255}, {p.x + 1, p.y, 0, 0, k, 0, 0, 255},
+                                      {p.x, p.y + 1, 0, 0, k, 0, 0, 255}};
+            r.drawTriangles(nullptr, v, 3, eng::Blend::Additive);
+        }
+    };
+    eng::RefPtr<eng::Node> root(eng::Node::create());
+    std::vector<eng::RefPtr<eng::Node>> nodes;  // every node but the root, in the tree or not
+    std::vector<Custom*> customs;
+    for (int l = 0; l < 3; ++l) {
+        eng::Node* layer = eng::Node::create();
+        root->addChild(layer, l - 1);
+        nodes.emplace_back(layer);
+        for (int i = 0; i < 6; ++i) {
+            eng::Sprite* s = eng::Sprite::create(i % 2 ? "a.png" : "b.png");
+            s->setPosition(float(10 * i), float(20 * l));
+            layer->addChild(s, i % 3 - 1);
+            nodes.emplace_back(s);
+            if (i == 2) {
+                eng::Sprite* kid = eng::Sprite::create("a.png");
+                s->addChild(kid, -1);
+                nodes.emplace_back(kid);
+            }
+        }
+        auto* c = new Custom();
+        c->init();
+        c->autorelease();
+        layer->addChild(c, 0);
+        nodes.emplace_back(c);
+        customs.push_back(c);
+    }
+    // The reference: the whole tree walked in drawing order, every node drawing itself.
+    std::function<void(eng::Node*, const eng::Affine&)> walk = [&](eng::Node* n, const eng::Affine& parent) {
+        if (!n->isVisible()) return;
+        const eng::Affine m = n->nodeToParent().then(parent);
+        const std::vector<eng::Node*>& kids = n->getChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i], m);
+        n->draw(rec, m);
+        for (; i < kids.size(); ++i) walk(kids[i], m);
+    };
+
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    auto inTree = [&](eng::Node* n) { return n->getParent() != nullptr; };
+    const std::vector<std::pair<const char*, std::function<void(eng::Node*)>>> edits = {
+        {"nothing", [](eng::Node*) {}},
+        {"move", [&](eng::Node* n) { n->setPosition(float(pick(700)), float(pick(1000))); }},
+        {"turn", [&](eng::Node* n) { n->setRotation(float(pick(360))); }},
+        {"scale", [&](eng::Node* n) { n->setScale(float(pick(4)) / 2); }},
+        {"z-order", [&](eng::Node* n) { n->setLocalZOrder(int(pick(5)) - 2); }},
+        {"hide or show", [&](eng::Node* n) { n->setVisible(!n->isVisible()); }},
+        {"opacity", [&](eng::Node* n) { n->setOpacity(int(pick(3)) * 127); }},
+        {"colour", [&](eng::Node* n) { n->setColor(eng::Color3B(uint8_t(pick(256)), 255, 0)); }},
+        {"flip", [&](eng::Node* n) { n->setFlippedY(!n->isFlippedY()); }},
+        {"image", [&](eng::Node* n) {
+             if (auto* s = dynamic_cast<eng::Sprite*>(n)) s->setTexture(s->getFile() == "a.png" ? "b.png" : "a.png");
+         }},
+        {"take away", [&](eng::Node* n) { n->removeFromParent(); }},
+        {"add elsewhere", [&](eng::Node* n) {
+             eng::Node* to = root.get();
+             for (int tries = 0; tries < 4; ++tries) {
+                 eng::Node* c = nodes[pick(nodes.size())].get();
+                 if (c != n && !n->isAncestorOf(c) && inTree(c)) to = c;
+             }
+             n->removeFromParent();
+             to->addChild(n, int(pick(3)) - 1);
+         }},
+    };
+    for (int frame = 0; frame < 400; ++frame) {
+        // Most frames change a node or two; some change nothing.
+        const int count = int(pick(3));
+        std::string what;
+        for (int e = 0; e < count; ++e) {
+            const auto& [name, edit] = edits[pick(edits.size())];
+            eng::Node* n = nodes[pick(nodes.size())].get();
+            edit(n);
+            what += std::string(name) + " " + std::to_string(reinterpret_cast<uintptr_t>(n) % 4096) + "; ";
+        }
+        std::vector<int> draws;  // the reference draws them again, with the same colours
+        for (Custom* c : customs) draws.push_back(c->draws);
+        rec.calls.clear();
+        root->visit(rec);
+        const std::vector<RecordingRenderer::Call> got = rec.calls;
+        for (size_t i = 0; i < customs.size(); ++i) customs[i]->draws = draws[i];
+        rec.calls.clear();
+        walk(root.get(), rec.viewTransform());
+        ASSERT_EQ(got.size(), rec.calls.size()) << "frame " << frame << ": " << what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const RecordingRenderer::Call &g = got[i], &w = rec.calls[i];
+            ASSERT_EQ(g.texture, w.texture) << "frame " << frame << ", call " << i << ": " << what;
+            ASSERT_EQ(g.blend, w.blend) << "frame " << frame << ", call " << i;
+            ASSERT_EQ(g.v.size(), w.v.size()) << "frame " << frame << ", call " << i;
+            ASSERT_EQ(std::memcmp(g.v.data(), w.v.data(), g.v.size() * sizeof(eng::Vertex)), 0)
+                << "frame " << frame << ", call " << i << ": " << what;
+        }
+    }
 }
 
 // An image's header is read before anything is decoded: a size above 8192 pixels a side

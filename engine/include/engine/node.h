@@ -10,7 +10,9 @@
 // before their parent's own content. Visibility hides a node and its subtree from
 // drawing, not from bounding boxes. Colour and opacity apply to the node itself only.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@
 namespace eng {
 
 class Action;
+class Texture;
+namespace detail {
+class DrawList;
+}
 
 class Node : public Ref {
 public:
@@ -51,29 +57,29 @@ public:
     bool isAncestorOf(const Node* other) const;
 
     // --- properties ---
-    void setPosition(Vec2 p) { position_ = p; localDirty_ = true; }
-    void setPosition(float x, float y) { position_ = {x, y}; localDirty_ = true; }
-    void setPositionX(float x) { position_.x = x; localDirty_ = true; }
-    void setPositionY(float y) { position_.y = y; localDirty_ = true; }
+    void setPosition(Vec2 p) { position_ = p; moved(); }
+    void setPosition(float x, float y) { position_ = {x, y}; moved(); }
+    void setPositionX(float x) { position_.x = x; moved(); }
+    void setPositionY(float y) { position_.y = y; moved(); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; localDirty_ = true; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; localDirty_ = true; }
-    void setScaleX(float s) { scaleX_ = s; localDirty_ = true; }
-    void setScaleY(float s) { scaleY_ = s; localDirty_ = true; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; moved(); }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; moved(); }
+    void setScaleX(float s) { scaleX_ = s; moved(); }
+    void setScaleY(float s) { scaleY_ = s; moved(); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setRotation(float deg) { rotation_ = deg; localDirty_ = true; }
+    void setRotation(float deg) { rotation_ = deg; moved(); }
     float getRotation() const { return rotation_; }
-    void setSkewX(float deg) { skewX_ = deg; localDirty_ = true; }
-    void setSkewY(float deg) { skewY_ = deg; localDirty_ = true; }
+    void setSkewX(float deg) { skewX_ = deg; moved(); }
+    void setSkewY(float deg) { skewY_ = deg; moved(); }
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; localDirty_ = true; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; moved(); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; localDirty_ = true; }
+    virtual void setContentSize(Size s) { contentSize_ = s; moved(); }
     Size getContentSize() const { return contentSize_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return zOrder_; }
@@ -81,14 +87,26 @@ public:
     int getTag() const { return tag_; }
     void setName(const std::string& n) { name_ = n; }
     const std::string& getName() const { return name_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
     bool isVisible() const { return visible_; }
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c) {
+        if (c == color_) return;
+        color_ = c;
+        restyled();
+    }
     Color3B getColor() const { return color_; }
     void setOpacity(int o);  // clamped to 0..255, compared exactly by game code
     int getOpacity() const { return opacity_; }
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) {
+        if (f == flipX_) return;
+        flipX_ = f;
+        restyled();
+    }
+    void setFlippedY(bool f) {
+        if (f == flipY_) return;
+        flipY_ = f;
+        restyled();
+    }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 
@@ -134,10 +152,10 @@ public:
     // Draws this node's own content; `toPixels` takes its node space to window pixels (its
     // world transform, then the renderer's view). No-op for plain nodes.
     virtual void draw(Renderer& renderer, const Affine& toPixels);
-    // Draws the subtree: children with z < 0, own content, the rest.
-    void visit(Renderer& renderer) { visit(renderer, renderer.viewTransform()); }
-    // The same, under a parent whose node space goes to window pixels by `parentToPixels`.
-    void visit(Renderer& renderer, const Affine& parentToPixels);
+    // Draws the subtree: children with z < 0, own content, the rest. A node with no parent
+    // (a scene) keeps what it drew as a draw list (engine/src/draw_list.h) and makes again
+    // only the parts under nodes that changed since.
+    void visit(Renderer& renderer);
 
     // Whether this node is currently attached under the director's running scene (or a
     // scene in transition).
@@ -147,9 +165,32 @@ protected:
     Node();
     ~Node() override;
 
+    // What this node's own content puts in a frame's draw list. By default its draw() runs
+    // each frame the list is drawn (Custom). A node whose content is one textured quad
+    // computed from its own properties (a sprite) returns Quad with its texture and the
+    // corners in pixels (top-left, bottom-left, top-right, bottom-right, alpha-blended):
+    // the list keeps them until the node, an ancestor or the view changes. Nothing: no
+    // content this time.
+    enum class OwnContent { Nothing, Quad, Custom };
+    virtual OwnContent ownContent(const Affine& toPixels, Texture** texture, Vertex corners[4]);
+    // A property that the drawn picture depends on changed (transform setters call moved()).
+    void restyled() {
+        if (!drawFlags_) markDrawStale();
+    }
+
 private:
     friend class Director;
     friend class NodeAccess;
+    friend class detail::DrawList;
+    void moved() {
+        localDirty_ = true;
+        if (!(drawFlags_ & kDrawMoved)) markDrawMoved();
+    }
+    // Flag this node, and every ancestor up to the first one already flagged, for the next
+    // walk of its draw list: moved (it and its whole subtree are drawn anew) or stale (its
+    // own content or its children changed; unchanged children keep what they drew).
+    void markDrawMoved();
+    void markDrawStale();
     void sortChildren() const;
     void updateNodeToParent() const;
     void addTouchReceivers(int n);
@@ -158,6 +199,8 @@ private:
     mutable bool localDirty_ = true;  // a property changed since local_ was made
     mutable bool childrenDirty_ = false;
     bool flipX_ = false, flipY_ = false;
+    static constexpr uint8_t kDrawMoved = 1, kDrawStale = 2;
+    uint8_t drawFlags_ = kDrawMoved;
     mutable std::vector<Node*> children_;
     mutable Affine local_;  // the node-to-parent transform
     int zOrder_ = 0;
@@ -177,6 +220,13 @@ private:
     unsigned arrival_ = 0;
     int tag_ = -1;
     std::string name_;
+    // Where this node's subtree lies in its root's draw list, from its parent's start.
+    struct DrawSpan {
+        uint32_t item = 0, quad = 0, custom = 0;     // first of each, after the parent's
+        uint32_t items = 0, quads = 0, customs = 0;  // how many
+    };
+    DrawSpan drawSpan_;
+    std::unique_ptr<detail::DrawList> drawList_;  // kept while this node is a root
     // sin and cos of the last rotation seen: a moved node whose angle hasn't changed skips
     // the trig.
     mutable float trigFor_ = 0, sin_ = 0, cos_ = 1;

@@ -31,10 +31,10 @@ public:
 
 protected:
     Sprite() = default;
+    OwnContent ownContent(const Affine& toPixels, Texture** texture, Vertex corners[4]) override;
 
 private:
     void updateQuad();
-    // What drawing reads first (see Node).
     RefPtr<Texture> texture_;
     // The drawn quad in node space and its texture coordinates, made again when the image,
     // its rectangle or a flip changes.
@@ -46,16 +46,6 @@ private:
     };
     Quad quad_;
     bool quadDirty_ = true;
-    // The last frame's corners (tl, tr, bl, br) and what they were made from: a sprite that neither moved
-    // (nor any ancestor, nor the view) nor changed its quad or colour hands them over again
-    // as they are, as most sprites of a screen do most frames.
-    struct Drawn {
-        Affine toPixels;
-        uint32_t rgba = 0;
-        bool valid = false;
-        Vertex v[4];
-    };
-    Drawn drawn_;
     std::string file_;
     Rect texRect_;
 };
