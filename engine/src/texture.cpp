@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -97,10 +98,8 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The header checked against the limits, then the pixels; thread-safe (the decoder keeps
-// no state, the bytes are the caller's).
-bool decodeBytes(const TextureCache::Decoder* decoder, const std::vector<unsigned char>& bytes, int* w, int* h,
-                 std::vector<unsigned char>* px, std::string* why) {
+// The header checked against the limits; `why` says what is wrong.
+bool headerWithinLimits(const std::vector<unsigned char>& bytes, std::string* why) {
     ImageType type;
     int hw = 0, hh = 0;
     if (!readImageHeader(bytes.data(), bytes.size(), &type, &hw, &hh)) {
@@ -113,13 +112,25 @@ bool decodeBytes(const TextureCache::Decoder* decoder, const std::vector<unsigne
                std::to_string(TextureCache::kMaxPixels >> 20) + " megapixels)";
         return false;
     }
+    return true;
+}
+
+bool decodedWithinLimits(int w, int h, size_t bytes) {
+    return w > 0 && h > 0 && w <= TextureCache::kMaxSide && h <= TextureCache::kMaxSide &&
+           bytes >= size_t(w) * size_t(h) * 4;
+}
+
+// The header checked against the limits, then the pixels; thread-safe (the decoder keeps
+// no state, the bytes are the caller's).
+bool decodeBytes(const TextureCache::Decoder* decoder, const std::vector<unsigned char>& bytes, int* w, int* h,
+                 std::vector<unsigned char>* px, std::string* why) {
+    if (!headerWithinLimits(bytes, why)) return false;
     if (!decoder || !*decoder) {
         *why = "no image decoder installed";
         return false;
     }
     ++g_loads;
-    if (!(*decoder)(bytes, w, h, px) || *w <= 0 || *h <= 0 || *w > TextureCache::kMaxSide ||
-        *h > TextureCache::kMaxSide || px->size() < size_t(*w) * size_t(*h) * 4) {
+    if (!(*decoder)(bytes, w, h, px) || !decodedWithinLimits(*w, *h, px->size())) {
         *why = "cannot decode";
         return false;
     }
@@ -139,6 +150,7 @@ struct DecodeJob {
     int width = 0, height = 0;              // pixels the texture expects, before `factor`
     int factor = 1;
     std::shared_ptr<const TextureCache::Decoder> decoder;
+    std::shared_ptr<const TextureCache::PartialDecoder> partialDecoder;  // Slices mode only
     // Output.
     bool ok = false;
     std::vector<unsigned char> pixels;
@@ -147,14 +159,46 @@ struct DecodeJob {
     State state = Queued;
     // Frame thread only: null once the texture went.
     Texture* texture = nullptr;
+    // Started and not finished: the image being decoded in parts.
+    std::unique_ptr<PartialImageDecode> partial;
 
     void run() {
-        if (bytes.empty()) {
-            bytes.clear();
-            if (!assets::checkName(path, &why) || !source->read(path, &bytes, &why)) return;
+        while (!runFor(std::numeric_limits<double>::infinity())) {
         }
+    }
+
+    // Decodes for about `seconds`, at least one part; true once the image is done (`ok`
+    // says how), false while the rest waits for the next call.
+    bool runFor(double seconds) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!partial) {
+            if (bytes.empty() && (!assets::checkName(path, &why) || !source->read(path, &bytes, &why))) return true;
+            if (!partialDecoder || !headerWithinLimits(bytes, &why)) return decodeWhole();
+            partial = (*partialDecoder)(bytes, &pixels);
+            if (!partial) return decodeWhole();
+            ++g_loads;
+        }
+        while (!partial->done()) {
+            if (!partial->feed(TextureCache::kSliceBytes)) {
+                why = "cannot decode";
+                return end(false, 0, 0);
+            }
+            if (!partial->done() && secondsSince(t0) >= seconds) return false;
+        }
+        const int w = partial->width(), h = partial->height();
+        return end(decodedWithinLimits(w, h, pixels.size()), w, h);
+    }
+
+    bool decodeWhole() {
         int w = 0, h = 0;
-        ok = decodeBytes(decoder.get(), bytes, &w, &h, &pixels, &why);
+        const bool decoded = decodeBytes(decoder.get(), bytes, &w, &h, &pixels, &why);
+        return end(decoded, w, h);
+    }
+
+    // The decoded image checked against the size expected, and averaged down.
+    bool end(bool decoded, int w, int h) {
+        partial.reset();
+        ok = decoded;
         std::vector<unsigned char>().swap(bytes);
         if (ok && (w != width || h != height)) {
             ok = false;
@@ -163,9 +207,10 @@ struct DecodeJob {
         }
         if (!ok) {
             std::vector<unsigned char>().swap(pixels);
-            return;
+            return true;
         }
         shrink(&pixels, &w, &h, factor);
+        return true;
     }
 };
 }  // namespace detail
@@ -180,6 +225,8 @@ struct TextureCache::Pool {
     std::deque<std::shared_ptr<DecodeJob>> queue;
     std::vector<std::shared_ptr<DecodeJob>> done;  // finished by a worker, not handed over yet
     int threads = 0;
+    // Frame thread only (Slices mode): the image a pump began and the next one goes on with.
+    std::shared_ptr<DecodeJob> sliced;
 
     static void serve(std::shared_ptr<Pool> pool) {
         Pool& p = *pool;
@@ -438,6 +485,7 @@ Texture* TextureCache::addImage(const std::string& file) {
             job->height = h;
             job->factor = factor;
             job->decoder = decoder_;
+            if (mode_ == DecodeMode::Slices) job->partialDecoder = partialDecoder_;
             t = TextureBackend::createFromAsset(file, w / factor, h / factor, {}, scale / float(factor));
             job->texture = t;
             t->job_ = job;
@@ -476,7 +524,14 @@ void TextureCache::finish(Texture& t) {
     if (!job) return;
     {
         std::unique_lock<std::mutex> lock(pool_->m);
-        if (job->state == DecodeJob::Queued) {
+        if (job == pool_->sliced) {  // begun by a pump: the rest now
+            pool_->sliced.reset();
+            lock.unlock();
+            job->run();
+            lock.lock();
+            job->state = DecodeJob::Done;
+            ++frameThreadDecodes_;
+        } else if (job->state == DecodeJob::Queued) {
             auto& q = pool_->queue;
             q.erase(std::find(q.begin(), q.end(), job));
             job->state = DecodeJob::Running;
@@ -517,13 +572,18 @@ void TextureCache::pump(double uploadBudget) {
         std::lock_guard<std::mutex> lock(pool_->m);
         done.swap(pool_->done);
     }
-    if (mode_ == DecodeMode::Slices) {
-        // Whole images, at least one a pump so the queue always moves; one started before
-        // the budget runs out may end after it.
+    if (mode_ == DecodeMode::Slices || pool_->sliced) {
+        // At least one part a pump, so the queue always moves; an image decoded in parts
+        // stops with the budget and goes on at the next pump, a whole one may end after it.
         for (int n = 0; n == 0 || secondsSince(t0) < sliceBudget_; ++n) {
-            std::shared_ptr<DecodeJob> job = pool_->take();
+            std::shared_ptr<DecodeJob> job = std::move(pool_->sliced);
+            if (job && !job->texture) continue;  // its texture went: the rest goes nowhere
+            if (!job) job = pool_->take();
             if (!job) break;
-            job->run();
+            if (!job->runFor(sliceBudget_ - secondsSince(t0))) {
+                pool_->sliced = std::move(job);
+                break;
+            }
             std::lock_guard<std::mutex> lock(pool_->m);
             job->state = DecodeJob::Done;
             done.push_back(std::move(job));

@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/sdl_platform.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -14,6 +15,7 @@ class TextureDecode : public RecordedTest {
 protected:
     void TearDown() override {
         eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Now);
+        eng::TextureCache::get().setPartialDecoder(nullptr);
         RecordedTest::TearDown();
     }
     // "a.png" at 2 pixels per point (4 x 6 points, 8 x 12 pixels, red) with its 1x
@@ -35,6 +37,30 @@ protected:
         }
     }
     static uint8_t green(eng::Texture* t) { return eng::TextureBackend::pixels(*t)[1]; }
+    // A w x h PNG of noise, which hardly compresses: its file takes many slices' bytes.
+    std::vector<unsigned char> noise(const std::string& name, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        auto* p = static_cast<uint8_t*>(s->pixels);
+        for (int i = 0; i < s->pitch * h; ++i) p[i] = uint8_t(eng::randomU32() >> 24);
+        EXPECT_EQ(IMG_SavePNG(s, (dir_ / name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        std::vector<unsigned char> bytes;
+        std::string why;
+        EXPECT_TRUE(eng::assets::read(name, &bytes, &why)) << why;
+        return bytes;
+    }
+    static std::vector<unsigned char> decodedWhole(const std::vector<unsigned char>& bytes) {
+        int w = 0, h = 0;
+        std::vector<unsigned char> px;
+        EXPECT_TRUE(decodeWithSdlImage(bytes, &w, &h, &px));
+        return px;
+    }
+    // Slices of one part each (a budget that has run out once a part is done), with the
+    // platform's partial decoder.
+    static void onePartASlice() {
+        eng::TextureCache::get().setPartialDecoder(&eng::sdl::startPartialDecode);
+        eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Slices, 0, 1e-9);
+    }
 };
 
 TEST_F(TextureDecode, TheVariantDecodedIsTheSmallestWithAsManyPixelsPerPointAsTheOutputShows) {
@@ -146,6 +172,44 @@ TEST_F(TextureDecode, SlicesDecodeBetweenFramesOnTheFrameThreadWithinTheirBudget
         EXPECT_EQ(cache.pendingCount(), left);
     }
     EXPECT_EQ(cache.frameThreadDecodes(), before) << "the pump's slices are no frame's decodes";
+}
+
+TEST_F(TextureDecode, SlicesSpreadALargeImageOverPumpsAndItComesOutWhole) {
+    const std::vector<unsigned char> bytes = noise("noise.png", 160, 160);
+    const int parts = int((bytes.size() + eng::TextureCache::kSliceBytes - 1) / eng::TextureCache::kSliceBytes);
+    ASSERT_GE(parts, 4) << bytes.size() << " bytes";
+    onePartASlice();
+    eng::TextureCache& cache = eng::TextureCache::get();
+    const int before = cache.frameThreadDecodes();
+    eng::TextureHold t(cache.addImage("noise.png"));
+    EXPECT_EQ(t->pixelWidth(), 160) << "the size at once, from the header";
+    int pumps = 0;
+    for (; cache.pendingCount() > 0 && pumps < 100; ++pumps) cache.pump();
+    EXPECT_GE(pumps, parts - 1) << "about one part of the file a pump";
+    EXPECT_LE(pumps, parts + 1);
+    EXPECT_EQ(cache.frameThreadDecodes(), before) << "no frame decoded any of it";
+    EXPECT_EQ(eng::TextureBackend::pixels(*t.get()), decodedWhole(bytes)) << "every row, as a whole decode gives";
+    EXPECT_FALSE(t->isPlaceholder());
+}
+
+TEST_F(TextureDecode, AnImageHalfDecodedInSlicesIsFinishedWhenDrawnAndABrokenOneShowsItsChecker) {
+    const std::vector<unsigned char> bytes = noise("noise.png", 160, 160);
+    const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + long(bytes.size() * 6 / 10));
+    file("cut.png", std::string(cut.begin(), cut.end()));
+    onePartASlice();
+    eng::TextureCache& cache = eng::TextureCache::get();
+    eng::TextureHold whole(cache.addImage("noise.png")), broken(cache.addImage("cut.png"));
+    cache.pump();
+    ASSERT_EQ(cache.pendingCount(), 2) << "one part of the first done, the rest waits";
+    const int before = cache.frameThreadDecodes();
+    EXPECT_EQ(eng::TextureBackend::pixels(*whole.get()), decodedWhole(bytes)) << "drawn now: the rest decoded now";
+    EXPECT_EQ(cache.frameThreadDecodes(), before + 1) << "a frame's decode";
+
+    for (int i = 0; cache.pendingCount() > 0 && i < 100; ++i) cache.pump();
+    EXPECT_TRUE(broken->isPlaceholder()) << "a file that ends before its last row";
+    EXPECT_EQ(broken->pixelWidth(), 160) << "its checker at its own size";
+    EXPECT_EQ(eng::TextureBackend::pixels(*broken.get())[1], 0) << "magenta";
+    EXPECT_EQ(countLog("cut.png"), 1);
 }
 
 TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {

@@ -131,6 +131,11 @@ private:
 DecodeMode decodeModeFromEnvironment();
 // Decodes the bytes of a PNG or JPEG into RGBA8 (the texture cache's decoder); thread-safe.
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
+// An 8-bit RGBA PNG decoded in parts (the texture cache's partial decoder); null for any other.
+std::unique_ptr<PartialImageDecode> startPartialDecode(const std::vector<unsigned char>& bytes,
+                                                       std::vector<unsigned char>* rgba);
+// Both decoders to the texture cache, and the decode mode from the environment.
+void installImageDecoders();
 // Writes RGBA8 pixels as a PNG; false (and a log line) on failure, leaving no partial file.
 bool writePNG(const std::string& path, int w, int h, const unsigned char* rgba);
 // The renderer's last frame as an opaque PNG (a screenshot); false when it cannot be read

@@ -37,7 +37,9 @@
 // director hands finished images to their textures and uploads them between frames
 // (pump); a texture drawn before its image is ready waits for it (or decodes it then), so
 // every frame shows every pixel and headless runs stay deterministic. Now (the default)
-// decodes each image when it is asked for.
+// decodes each image when it is asked for. In Slices mode an image the platform can decode
+// in parts (setPartialDecoder: an 8-bit RGBA PNG on the desktop) is spread over as many
+// pumps as its budget needs; any other is decoded whole in one.
 //
 // Limits, far above every image of the game (the largest is 1536 x 2400 pixels, 3.7
 // megapixels): an image is a PNG or a JPEG whose header claims at most 8192 pixels a side
@@ -121,7 +123,19 @@ using TextureRefs = std::vector<TextureHold>;
 enum class DecodeMode {
     Now,      // on the calling thread, when asked for
     Workers,  // on a small pool of threads, started with the first image it decodes
-    Slices,   // on the frame thread between frames, whole images while a budget lasts
+    Slices,   // on the frame thread between frames, while a budget lasts, large images in parts
+};
+
+// One image decoded a part at a time, into the pixels given when it was started (RGBA8
+// rows, top row first). The texture cache feeds it between frames in Slices mode.
+class PartialImageDecode {
+public:
+    virtual ~PartialImageDecode() = default;
+    // Decodes about `bytes` more of the file; false once the image proves broken.
+    virtual bool feed(size_t bytes) = 0;
+    virtual bool done() const = 0;  // every row decoded
+    virtual int width() const = 0;  // pixels, known once done
+    virtual int height() const = 0;
 };
 
 class TextureCache {
@@ -190,6 +204,14 @@ public:
                                        std::vector<unsigned char>* rgba)>;
     // Called on the pool's threads too: it must keep no state between calls.
     void setDecoder(Decoder d) { decoder_ = d ? std::make_shared<const Decoder>(std::move(d)) : nullptr; }
+    // Starts decoding the bytes (which outlive it) in parts into `rgba`; null for an image it
+    // does not decode in parts, which the Decoder then decodes whole.
+    using PartialDecoder = std::function<std::unique_ptr<PartialImageDecode>(const std::vector<unsigned char>& bytes,
+                                                                             std::vector<unsigned char>* rgba)>;
+    void setPartialDecoder(PartialDecoder d) {
+        partialDecoder_ = d ? std::make_shared<const PartialDecoder>(std::move(d)) : nullptr;
+    }
+    static constexpr size_t kSliceBytes = size_t(16) << 10;  // file bytes a part decodes
 
 private:
     friend struct TextureBackend;
@@ -220,6 +242,7 @@ private:
     double sliceBudget_ = 0.004;  // s
     int workers_ = 0;
     std::shared_ptr<const Decoder> decoder_;
+    std::shared_ptr<const PartialDecoder> partialDecoder_;
     struct Pool;
     std::shared_ptr<Pool> pool_;
     std::vector<RefPtr<Texture>> toUpload_;  // handed their pixels, not uploaded yet

@@ -11,8 +11,7 @@ namespace eng::sdl {
 void installDecoderAndMixer() {
     // The process's signals belong to whoever hosts us (a JVM checks its handlers).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    TextureCache::get().setDecoder(&decodeImage);
-    TextureCache::get().setDecodeMode(decodeModeFromEnvironment());
+    installImageDecoders();
     Audio::get().setBackend(createMixerAudio());
 }
 

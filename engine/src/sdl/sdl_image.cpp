@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "engine/files.h"
@@ -101,8 +102,95 @@ bool decodeRgbaPng(const std::vector<unsigned char>& bytes, int* w, int* h, std:
     *h = int(height);
     return true;
 }
+
+// The same kind of PNG through libpng's progressive reader, a few kilobytes of the file at a
+// time, so a large image decoded on the frame thread spreads over several frames.
+class ProgressivePng : public PartialImageDecode {
+public:
+    ProgressivePng(const std::vector<unsigned char>& bytes, std::vector<unsigned char>* rgba)
+        : bytes_(bytes), rgba_(rgba) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        info_ = png_ ? png_create_info_struct(png_) : nullptr;
+        if (!info_) return;
+        png_set_user_limits(png_, TextureCache::kMaxSide, TextureCache::kMaxSide);
+        png_set_progressive_read_fn(png_, this, &ProgressivePng::onInfo, &ProgressivePng::onRow,
+                                    &ProgressivePng::onEnd);
+    }
+    ~ProgressivePng() override { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
+
+    // An 8-bit RGBA PNG, told by its first chunk (IHDR: bit depth at byte 24, colour type at 25).
+    static bool handles(const std::vector<unsigned char>& bytes) {
+        return bytes.size() > 33 && png_sig_cmp(bytes.data(), 0, 8) == 0 && std::memcmp(&bytes[12], "IHDR", 4) == 0 &&
+               bytes[24] == 8 && bytes[25] == PNG_COLOR_TYPE_RGB_ALPHA;
+    }
+
+    bool feed(size_t n) override {
+        if (!info_ || failed_) return false;
+        if (done_) return true;
+        const size_t left = bytes_.size() - at_;
+        if (left == 0) return failed_ = true, false;  // truncated: no end came
+        const size_t k = n < left ? n : left;
+        if (!process(k)) return failed_ = true, false;
+        at_ += k;
+        return !failed_;
+    }
+    bool done() const override { return done_; }
+    int width() const override { return int(width_); }
+    int height() const override { return int(height_); }
+
+private:
+    // libpng's errors land here (a broken file): nothing with a destructor lives in this frame.
+    bool process(size_t k) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_process_data(png_, info_, const_cast<png_bytep>(bytes_.data() + at_), k);
+        return true;
+    }
+    static ProgressivePng& self(png_structp p) { return *static_cast<ProgressivePng*>(png_get_progressive_ptr(p)); }
+    static void onInfo(png_structp p, png_infop info) {
+        ProgressivePng& d = self(p);
+        if (png_get_bit_depth(p, info) != 8 || png_get_color_type(p, info) != PNG_COLOR_TYPE_RGB_ALPHA)
+            png_error(p, "not an 8-bit RGBA PNG");
+        png_set_interlace_handling(p);
+        png_read_update_info(p, info);
+        d.width_ = png_get_image_width(p, info);
+        d.height_ = png_get_image_height(p, info);
+        d.rgba_->assign(size_t(d.width_) * size_t(d.height_) * 4, 0);
+    }
+    static void onRow(png_structp p, png_bytep row, png_uint_32 y, int) {
+        ProgressivePng& d = self(p);
+        if (!row || y >= d.height_) return;
+        png_progressive_combine_row(p, d.rgba_->data() + size_t(y) * d.width_ * 4, row);
+    }
+    static void onEnd(png_structp p, png_infop) { self(p).done_ = true; }
+
+    const std::vector<unsigned char>& bytes_;
+    std::vector<unsigned char>* rgba_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    size_t at_ = 0;
+    png_uint_32 width_ = 0, height_ = 0;
+    bool done_ = false, failed_ = false;
+};
 #endif
 }  // namespace
+
+std::unique_ptr<PartialImageDecode> startPartialDecode(const std::vector<unsigned char>& bytes,
+                                                       std::vector<unsigned char>* rgba) {
+#if MIVOLUNE_LIBPNG
+    if (ProgressivePng::handles(bytes)) return std::make_unique<ProgressivePng>(bytes, rgba);
+#else
+    (void)bytes;
+    (void)rgba;
+#endif
+    return nullptr;  // decoded whole
+}
+
+void installImageDecoders() {
+    TextureCache& cache = TextureCache::get();
+    cache.setDecoder(&decodeImage);
+    cache.setPartialDecoder(&startPartialDecode);
+    cache.setDecodeMode(decodeModeFromEnvironment());
+}
 
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
     initImage();

@@ -537,8 +537,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     d.setRenderer(m.renderer.get());
     d.setFrameSize(Size(float(m.width), float(m.height)));
     d.setLetterboxed(!config.headless);
-    TextureCache::get().setDecoder(&decodeImage);
-    TextureCache::get().setDecodeMode(decodeModeFromEnvironment());
+    installImageDecoders();
     if (config.audio) {
         auto audio = std::make_unique<MixerAudio>();
         m.audioOpen = audio->isOpen();
