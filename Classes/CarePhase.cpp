@@ -24,6 +24,11 @@ constexpr const char* kCompletion = "screen_Complete.plist";
 const float kTickY[5] = {260, 120, -10, -150, -290};
 constexpr int kHomePulseTag = 0x40E;
 constexpr int kHandBobTag = 0xB0B;
+constexpr int kTrayPulseTag = 0x3B1;
+
+void run(const CareTool::Hook& hook, CarePhase& phase, const CareTool& t) {
+    if (hook) hook(phase, t);
+}
 
 void addWithZ(Node* parent, Node* child, int z) {
     if (z < 0)
@@ -583,19 +588,71 @@ void CarePhase::makeTools(const std::vector<CareTool>& rows) {
         t.shown = t.shown_field ? this->*t.shown_field : nullptr;
         t.extra_by.clear();
         for (const CareTool::Extra& e : t.extra_targets) t.extra_by.push_back(e.by ? this->*e.by : t.held.front());
+        t.let_go_by = t.let_go_field ? this->*t.let_go_field : t.held.front();
         t.arrival_hides = t.arrival_keeps_hand ? nullptr : t.arrival_hand ? this->*t.arrival_hand : t.hand;
         tools_.push_back(std::move(t));
     }
 }
 
 bool CarePhase::canPickUp(const CareTool& t) const {
-    return t.ready->getOpacity() == def.ready_opacity && inside(t.ready, touch_point);
+    const bool ready = t.pickable ? t.pickable(*this) : t.ready->getOpacity() == def.ready_opacity;
+    return ready && inside(t.ready, touch_point);
 }
 
-bool CarePhase::pickUp(const CareTool& t) {
-    if (!canPickUp(t)) return false;
+void CarePhase::toolsTouchBegan() {
+    for (const CareTool& t : tools_) pickUpStep(t);
+}
+
+void CarePhase::toolsTouchMoved() {
+    for (const CareTool& t : tools_) dragStep(t);
+}
+
+void CarePhase::toolsTouchEnded() {
+    for (const CareTool& t : tools_) letGoStep(t);
+}
+
+void CarePhase::pickUpStep(const CareTool& t) {
+    if (!canPickUp(t)) return;
+    run(t.before_pick, *this, t);
     pickedUp(t);
-    return true;
+    if (t.held_state) this->*t.held_state = t.number;
+    if (t.arrived) this->*t.arrived = false;
+    run(t.on_pick, *this, t);
+}
+
+void CarePhase::dragStep(const CareTool& t) {
+    if (t.held_look && t.inUse()->getOpacity() != def.held_opacity) return;
+    if (!t.held_state || this->*t.held_state != t.number || (t.arrived && this->*t.arrived)) return;
+    if (!t.drags_in_code) drag(t);
+    run(t.on_drag, *this, t);
+    if (t.has_arrival) arrive(t);
+}
+
+void CarePhase::letGoStep(const CareTool& t) {
+    if (t.unlocks || t.rests_on) {
+        letGoPlacedStep(t);
+        return;
+    }
+    if (t.arrived && this->*t.arrived && !t.let_go_after_arrival) return;
+    if (!inside(t.shown ? t.shown : t.inUse(), touch_point)) return;
+    putBackToTray(t);
+    run(t.on_let_go, *this, t);
+}
+
+void CarePhase::letGoPlacedStep(const CareTool& t) {
+    const bool placed = t.arrived && this->*t.arrived;
+    if (t.let_go_by->getBoundingBox().intersectsRect((t.rests_on ? *t.rests_on : t.target).rect())) {
+        if (placed && t.unlocks) {
+            park(t);
+            this->*t.unlocks = true;
+            showTick(t.number);
+        }
+        return;
+    }
+    if (placed) return;
+    putBack(t);
+    if (t.pulses_again && t.pulses_again(*this)) pulse(t);
+    run(t.on_let_go, *this, t);
 }
 
 void CarePhase::pickedUp(const CareTool& t) {
@@ -643,7 +700,8 @@ bool CarePhase::arrive(const CareTool& t) {
     if (t.arrival_hides) hideHand(t.arrival_hides);
     park(t);
     for (const auto& routine : t.arrival_routines) routine(*this);
-    if (t.on_arrival) t.on_arrival(*this);
+    if (t.arrived) this->*t.arrived = true;
+    run(t.on_arrival, *this, t);
     return true;
 }
 
@@ -718,8 +776,27 @@ bool CarePhase::onExtraTarget(const CareTool& t, size_t k) const {
 
 void CarePhase::putBack(const CareTool& t) {
     toRest(t.ready);
-    for (Sprite* s : t.held) toRest(s);
+    for (Sprite* s : t.held) {
+        if (t.put_back_leaves_held) {
+            hide(s);
+            continue;
+        }
+        toRest(s);
+        if (t.put_back_hides_held) hide(s);
+    }
     if (t.hand) hideHand(t.hand);
+    if (t.tray_back_at) t.ready->setPosition(t.tray_back_at->resolve());
+    if (t.held_back_at)
+        for (Sprite* s : t.held) s->setPosition(t.held_back_at->resolve());
+    if (t.held_state && t.put_back_state) this->*t.held_state = t.put_back_state;
+}
+
+void CarePhase::pulse(const CareTool& t) {
+    t.ready->stopActionByTag(kTrayPulseTag);
+    Action* a = RepeatForever::create(Sequence::create(
+        {ScaleTo::create(0.9f, design::scale(1)), ScaleTo::create(0.9f, design::scale(t.tray_pulse))}));
+    a->setTag(kTrayPulseTag);
+    t.ready->runAction(a);
 }
 
 void CarePhase::toRest(Node* node) {

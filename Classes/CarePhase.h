@@ -198,12 +198,16 @@ public:
     virtual void completionStep(float shareScale);
 
     // --- a tool's life, run from its row ---
-    // Pick-up: the tool's tray sprite at the ready opacity and touched. True when the tool
-    // is picked up; the voice line, the once-reaction, the corner menu and the pick-up
-    // sound have then run, and the tool's own code follows.
-    bool pickUp(const CareTool& t);
+    // The touch steps the frame's loop runs for every row, in tray order (a phase that
+    // slots in a one-off block runs them itself): each its guard, the shared steps, then
+    // the tool's hook.
+    void pickUpStep(const CareTool& t);
+    void dragStep(const CareTool& t);
+    void letGoStep(const CareTool& t);
+    // Pick-up: the tool's tray sprite at the ready opacity (or the row's rule) and touched.
     bool canPickUp(const CareTool& t) const;
-    void pickedUp(const CareTool& t);  // the shared steps of a pick-up whose test a phase makes
+    // The voice line, the once-reaction, the corner menu, the pick-up sound and the held look.
+    void pickedUp(const CareTool& t);
     // Drag: the others locked, the held sprites over the others, the hint hand shown and the
     // held sprites at the finger.
     void drag(const CareTool& t);
@@ -228,7 +232,10 @@ public:
     void followFinger(const CareTool& t);  // tray sprite hidden, held sprites at the finger
     bool onTarget(const CareTool& t) const;
     bool onExtraTarget(const CareTool& t, size_t k) const;  // k from 0, in the row's order
-    void putBack(const CareTool& t);  // tray and held sprites to their rest poses, hand hidden
+    void putBack(const CareTool& t);  // tray and held sprites to their rest poses (as the row varies them), hand hidden
+    // The tray sprite pulses between design 1 and the row's tray_pulse, in place of a pulse
+    // it may be running already.
+    void pulse(const CareTool& t);
     void toRest(eng::Node* node);     // the place, scale and visibility it was created with
     // The hand bobs forever from a to b and back, `moveTime` s each way (0: the phase's
     // hint-move time), in place of any bob it ran before.
@@ -337,10 +344,11 @@ protected:
     // The phase's content, tools, hands, panel and corner menu, in its own order.
     virtual void buildScene() {}
     virtual void afterCreation() {}  // after the completion check at creation
-    virtual void toolsTouchBegan() {}  // after the frame's tests; touch_point is adjusted
+    // The tools' touch steps, after the frame's tests; touch_point is adjusted.
+    virtual void toolsTouchBegan();
     virtual void toolsMovedBeforeLog() {}  // touch moved, after the gaze step and the -44
-    virtual void toolsTouchMoved() {}
-    virtual void toolsTouchEnded() {}
+    virtual void toolsTouchMoved();
+    virtual void toolsTouchEnded();
     // The puppet's gaze and head tracking; a phase with its own rule overrides them.
     virtual void gazeStart();
     virtual void gazeStop();
@@ -361,6 +369,7 @@ private:
         bool visible = true;
     };
     void dropSpentBursts(const char* name);
+    void letGoPlacedStep(const CareTool& t);  // the let-go of a tool placed to stay
 
     double tap_free_at_ = 0;  // director time the running voice debounce ends
     std::unordered_map<const eng::Node*, Rest> rest_;

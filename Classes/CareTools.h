@@ -181,6 +181,8 @@ struct Timed {
 // kept as pointers into CarePhase so one type serves every phase.
 struct CareTool {
     using Field = eng::Sprite* CarePhase::*;
+    // A tool's own code, run by a step: a phase's member function, given the tool or not.
+    using Hook = std::function<void(CarePhase&, const CareTool&)>;
 
     // --- what the row says ---
     Field ready_field = nullptr;           // the sprite on the tray
@@ -231,6 +233,34 @@ struct CareTool {
     int chimes = 1;
     bool finish_ticks = false;
     bool finish_bounces = false;
+    // The touch steps the frame runs for each row, in tray order: pick-up, drag, let-go.
+    // While the tool is in hand the phase's held_state holds its number (set at pick-up);
+    // `arrived` says it has reached its target (cleared at pick-up). A drag also needs the
+    // held opacity on held.front() where the row gives a held look.
+    int CarePhase::*held_state = nullptr;
+    bool CarePhase::*arrived = nullptr;
+    std::function<bool(const CarePhase&)> pickable;  // with the touch on the tray sprite, in place of the ready opacity
+    Hook before_pick, on_pick;  // around the frame's pick-up steps
+    Hook on_drag;               // after the frame's drag (or in its place), before the arrival test
+    bool drags_in_code = false;
+    Hook on_let_go;             // after the put-back
+    // Let go: on the tool's sprite under the finger (the shown one, if any) and not arrived
+    // (or arrived too, where the row says), it is put back to the tray.
+    bool let_go_after_arrival = false;
+    // Put back: the rest pose, with what the row changes of it: a second rest place for the
+    // tray or the held sprites, the held sprites hidden after it, or hidden where they are
+    // instead of it; held_state left at put_back_state (0: as it is).
+    std::optional<Place> tray_back_at, held_back_at;
+    bool put_back_hides_held = false;
+    bool put_back_leaves_held = false;
+    int put_back_state = 0;
+    // A tool placed to stay: let go on its target (rests_on, if given) it stays; once it
+    // has arrived that parks it there, unlocks the next step and shows its tick. Let go
+    // elsewhere before it arrived, it is put back and its tray sprite pulses again while
+    // pulses_again holds. tested_by: the sprite the let-go tests, if not held.front().
+    bool CarePhase::*unlocks = nullptr;
+    std::function<bool(const CarePhase&)> pulses_again;
+    Field let_go_field = nullptr;
     // Arrived on its target: all effects stopped first where the row says (ungated), the
     // arrival sound and the heart burst in the row's order, the layer's callbacks cancelled
     // where it says, the hint hand hidden, the held sprite parked and the routines
@@ -246,7 +276,8 @@ struct CareTool {
     std::optional<Place> parks_at;      // held.front() goes there
     bool parks_on_target = false;       // every held sprite at the target's corner
     std::vector<std::function<void(CarePhase&)>> arrival_routines;
-    std::function<void(CarePhase&)> on_arrival;
+    Hook on_arrival;
+    bool has_arrival = false;
     // Dragged: the other tray sprites locked, the held sprites at held_z over the others
     // (at 19), the hint hand shown; each where the row does not say otherwise.
     bool locks_others = true;
@@ -263,6 +294,7 @@ struct CareTool {
     std::vector<eng::Sprite*> extra_by;  // the sprite meeting each extra target
     eng::Sprite* shown = nullptr;
     eng::Sprite* arrival_hides = nullptr;  // the hand the arrival hides, if any
+    eng::Sprite* let_go_by = nullptr;
 
     CareTool() = default;
     template <class P>
@@ -335,8 +367,53 @@ struct CareTool {
     CareTool& layersNothing() { layers_while_dragged = false; return *this; }
     CareTool& noHandWhileDragged() { shows_hand_while_dragged = false; return *this; }
 
+    template <class P>
+    CareTool& heldAs(int P::*state, bool P::*done = nullptr) {
+        held_state = static_cast<int CarePhase::*>(state);
+        if (done) arrived = static_cast<bool CarePhase::*>(done);
+        return *this;
+    }
+    template <class P>
+    CareTool& pickableWhile(bool (*rule)(const P&)) {
+        pickable = [rule](const CarePhase& phase) { return rule(static_cast<const P&>(phase)); };
+        return *this;
+    }
+    template <class H>
+    CareTool& beforePickUp(H h) { before_pick = hook(h); return *this; }
+    template <class H>
+    CareTool& onPickUp(H h) { on_pick = hook(h); return *this; }
+    template <class H>
+    CareTool& onDrag(H h) { on_drag = hook(h); return *this; }
+    template <class H>
+    CareTool& dragsWith(H h) {
+        on_drag = hook(h);
+        drags_in_code = true;
+        return *this;
+    }
+    template <class H>
+    CareTool& onLetGo(H h) { on_let_go = hook(h); return *this; }
+    CareTool& letGoAlsoAfterArrival() { let_go_after_arrival = true; return *this; }
+    CareTool& putsTrayBackAt(Place p) { tray_back_at = p; return *this; }
+    CareTool& putsHeldBackAt(Place p) { held_back_at = p; return *this; }
+    CareTool& hiddenAfterPutBack() { put_back_hides_held = true; return *this; }
+    CareTool& putBackLeavesHeldHidden() { put_back_leaves_held = true; return *this; }
+    CareTool& putBackLeaves(int state) { put_back_state = state; return *this; }
+    template <class P>
+    CareTool& staysPlaced(bool P::*nextStep, bool (*pulseRule)(const P&)) {
+        unlocks = static_cast<bool CarePhase::*>(nextStep);
+        pulses_again = [pulseRule](const CarePhase& phase) { return pulseRule(static_cast<const P&>(phase)); };
+        return *this;
+    }
+    template <class P>
+    CareTool& letGoTestedBy(eng::Sprite* P::*s) { let_go_field = field(s); return *this; }
+
     // Arrival: the heart burst at p, then `sound` (or the sound first).
-    CareTool& arrivesWith(MarkedPoint p, const char* sound = nullptr) { heart_at = p; arrival_sound = sound; return *this; }
+    CareTool& arrivesWith(MarkedPoint p, const char* sound = nullptr) {
+        heart_at = p;
+        arrival_sound = sound;
+        has_arrival = true;
+        return *this;
+    }
     CareTool& arrivesSoundFirst(const char* sound, MarkedPoint p, bool loops = false) {
         arrivesWith(p, sound);
         sound_before_heart = true;
@@ -353,11 +430,13 @@ struct CareTool {
     template <class P>
     CareTool& thenRuns(const Timed<P>& routine) {
         arrival_routines.push_back([routine](CarePhase& phase) { static_cast<P&>(phase).after(routine); });
+        has_arrival = true;
         return *this;
     }
-    template <class P>
-    CareTool& onArrival(void (P::*hook)()) {
-        on_arrival = [hook](CarePhase& phase) { (static_cast<P&>(phase).*hook)(); };
+    template <class H>
+    CareTool& onArrival(H h) {
+        on_arrival = hook(h);
+        has_arrival = true;
         return *this;
     }
 
@@ -367,6 +446,14 @@ private:
     // A phase's field as a field of CarePhase: the tool is only ever bound to that phase.
     template <class P>
     static Field field(eng::Sprite* P::*f) { return static_cast<Field>(f); }
+    template <class P>
+    static Hook hook(void (P::*h)()) {
+        return [h](CarePhase& phase, const CareTool&) { (static_cast<P&>(phase).*h)(); };
+    }
+    template <class P>
+    static Hook hook(void (P::*h)(const CareTool&)) {
+        return [h](CarePhase& phase, const CareTool& t) { (static_cast<P&>(phase).*h)(t); };
+    }
 };
 
 template <class P>

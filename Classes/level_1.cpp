@@ -83,9 +83,14 @@ const std::vector<CareTool>& toolTable() {
             .grippedAt(Offset(-280, 0).onTall(-100, 0))
             .within(Range::maxX(550, 230))
             .layering({&L::syringe, &L::gel_bottle, &L::scanner})
+            .heldAs(&L::steth_state, &L::steth_done)
+            .onPickUp(&L::stethPickedUp)
+            .onDrag(&L::stethDragged)
             .arrivesSoundFirst("heart beat machine.mp3", {459, 470}, true)
             .thenRuns(kStopTool1)
-            .onArrival(&L::stethArrived),
+            .onArrival(&L::stethArrived)
+            .putBackLeaves(100)
+            .onLetGo(&L::readyPanel),
         CareTool(&L::syringe)
             .reactsOnce(&Puppet::HurtExpression, &L::syringe_once)
             .keepsCornerMenu()
@@ -94,6 +99,8 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::hand_arm)
             .layering({&L::stethoscope, &L::gel_bottle, &L::scanner})
             .lockedWhile(syringeSpent)
+            .heldAs(&L::syringe_state, &L::syringe_done)
+            .onDrag(&L::cornerHideStep)
             .arrivesSoundFirst("ahha injection i hate then.mp3", {253, 378})
             .parksAt(Place(163, 471).onTall(140, 350))
             .onArrival(&L::syringeArrived),
@@ -104,9 +111,13 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::hand_belly)
             .layering({&L::syringe, &L::stethoscope, &L::scanner})
             .lockedWhile(gelOnBelly)
+            .heldAs(&L::gel_state, &L::gel_done)
+            .onPickUp(&L::gelPickedUp)
             .arrivesSoundFirst("apply the gel.mp3", {361, 398})
             .parksAt({395, 415, kBelow})
-            .onArrival(&L::gelArrived),
+            .onArrival(&L::gelArrived)
+            .putsHeldBackAt({435, 215, kBelow})
+            .putBackLeaves(500),
         CareTool(&L::probe)
             .says("time for sonography.mp3")
             .reactsOnce(&Puppet::SkewExpression, &L::probe_once)
@@ -117,9 +128,13 @@ const std::vector<CareTool>& toolTable() {
             .within(Range::maxY(450))
             .layering({&L::syringe, &L::stethoscope, &L::scanner})
             .lockedWhile(noGelYet)
+            .heldAs(&L::probe_state, &L::probe_done)
+            .onPickUp(&L::probePickedUp)
+            .onDrag(&L::probeDragged)
             .arrivesWith({359, 315})
             .keepsHandOnArrival()  // the magnifier takes over
-            .onArrival(&L::probeArrived),
+            .onArrival(&L::probeArrived)
+            .putBackLeaves(500),
         CareTool(&L::scanner)
             .holding({&L::scanner_use})
             .layersNothing()  // its hand and itself go over the others by their own z
@@ -129,9 +144,13 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::hand_scanner)
             .grippedAt(Offset(100, -200).onTall(30, -100))
             .within(Range::maxY(600))
+            .heldAs(&L::scanner_state, &L::scanner_done)
+            .onPickUp(&L::scannerPickedUp)
+            .onDrag(&L::scannerDragged)
             .arrivesSoundFirst("9.ECG Beep.mp3", {413, 426}, true)
             .thenRuns(kStopTool5)
-            .onArrival(&L::scannerArrived),
+            .onArrival(&L::scannerArrived)
+            .putBackLeaves(500),
     };
     return rows;
 }
@@ -239,71 +258,46 @@ void level_1::progressWobble(float s1, float s2, float s3) { popupBounce(1.5f * 
 
 // --- touch: the frame has run its tests; touch_point is adjusted ---
 
+// The syringe's parts and the gel's squeeze, each after its tool's pick-up.
 void level_1::toolsTouchBegan() {
-    stethBegan();
-    syringeBegan();
-    gelBegan();
-    probeBegan();
-    scannerBegan();
+    pickUpStep(tool(1));
+    pickUpStep(tool(2));
+    syringePartsTouched();
+    pickUpStep(tool(3));
+    gelSqueezed();
+    pickUpStep(tool(4));
+    pickUpStep(tool(5));
 }
 
-void level_1::toolsTouchMoved() {
-    stethMoved();
-    syringeMoved();
-    gelMoved();
-    probeMoved();
-    scannerMoved();
-}
-
+// The syringe's let-go is its own.
 void level_1::toolsTouchEnded() {
-    stethEnded();
-    syringeEnded();
-    gelEnded();
-    probeEnded();
-    scannerEnded();
+    letGoStep(tool(1));
+    syringeLetGo();
+    for (int n = 3; n <= 5; ++n) letGoStep(tool(n));
 }
+
+void level_1::readyPanel() { popup_button->setOpacity(def.ready_opacity); }
 
 // --- tool 1, stethoscope ---
 
-void level_1::stethBegan() {
-    const CareTool& t = tool(1);
-    if (!pickUp(t)) return;
+void level_1::stethPickedUp() {
     syringe_state = 200;
-    steth_state = 1;
-    steth_done = false;
-    followFinger(t);
+    followFinger(tool(1));
 }
 
-void level_1::stethMoved() {
-    if (steth_state != 1 || steth_done) return;
+void level_1::stethDragged() {
     const CareTool& t = tool(1);
-    drag(t);
-
-    if (touch_point.x > t.range.x()) {
-        putBackToTray(t);
-        steth_state = 100;
-    }
-
-    arrive(t);
+    if (touch_point.x > t.range.x()) putBackToTray(t);
 }
 
 void level_1::stethArrived() {
     tool1used = 1;
     popup_button->setOpacity(kDimmed);
     stethoscope_use->setPosition(tall() ? Vec2(at(403, 372).x - 90, at(403, 372).y) : at(203, 372));
-    steth_done = true;
     show(heart_display);
     heart_display->runAction(Sequence::create(
         {frames({"h1.png", "h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png"}, 0.3f), Hide::create()}));
     showTick(1);
-}
-
-void level_1::stethEnded() {
-    if (steth_done || !inside(stethoscope_use, touch_point)) return;
-    putBackToTray(tool(1));
-    popup_button->setOpacity(def.ready_opacity);
-    steth_done = false;
-    steth_state = 100;
 }
 
 void level_1::stoptool1() {
@@ -330,12 +324,8 @@ void level_1::stoptool1() {
 
 // --- tool 2, syringe ---
 
-void level_1::syringeBegan() {
+void level_1::syringePartsTouched() {
     if (syringe->getOpacity() != def.ready_opacity) return;
-    if (pickUp(tool(2))) {
-        syringe_state = 2;
-        syringe_done = false;
-    }
     if (inside(barrel, touch_point)) {
         barrel_grabbed = 1;
         syringe_state = 2;
@@ -353,15 +343,6 @@ void level_1::syringeBegan() {
     }
 }
 
-void level_1::syringeMoved() {
-    if (syringe_state != 2 || syringe_done) return;
-    const CareTool& t = tool(2);
-    cornerHideStep();
-    drag(t);
-
-    arrive(t);
-}
-
 void level_1::syringeArrived() {
     if (mom) {
         mom_character* m = mom;
@@ -372,12 +353,11 @@ void level_1::syringeArrived() {
     popup_button->setOpacity(kDimmed);
     barrel->setRotation(120);
     syringe->setScale(0);
-    syringe_done = true;
     design::setStretch(arm_zone, 0.8f, 0.3f);
     barrel->setLocalZOrder(4);
 }
 
-void level_1::syringeEnded() {
+void level_1::syringeLetGo() {
     if (inside(syringe, touch_point)) syringe_state = 100;
     if (syringe_done || !inside(barrel, touch_point)) return;
     cornerRestoreStep();
@@ -420,14 +400,13 @@ void level_1::bloodscreen() { Director::get().replaceScene(navigation::zoomView1
 
 // --- tool 3, gel bottle ---
 
-void level_1::gelBegan() {
+void level_1::gelPickedUp() {
+    syringe_state = 200;
+    followFinger(tool(3));
+}
+
+void level_1::gelSqueezed() {
     if (gel_bottle->getOpacity() != def.ready_opacity) return;
-    if (pickUp(tool(3))) {
-        syringe_state = 200;
-        gel_done = false;
-        gel_state = 3;
-        followFinger(tool(3));
-    }
     // The zone has a size (and so can be touched) only once the bottle is on the belly.
     if (inside(tube_zone, touch_point)) {
         jeltoolused = true;
@@ -458,28 +437,11 @@ void level_1::gelBegan() {
     }
 }
 
-void level_1::gelMoved() {
-    if (gel_state != 3 || gel_done) return;
-    const CareTool& t = tool(3);
-    drag(t);
-
-    arrive(t);
-}
-
 void level_1::gelArrived() {
     popup_button->setOpacity(kDimmed);
     log("ceallenrsg..");
-    gel_done = true;
     hide(gel_bottle);
     design::setStretch(tube_zone, 0.3f, 0.9f);
-}
-
-void level_1::gelEnded() {
-    if (gel_done || !inside(gel_bottle_use, touch_point)) return;
-    putBackToTray(tool(3));
-    gel_done = false;
-    gel_state = 500;
-    gel_bottle_use->setPosition(at(435, 215, kBelow));
 }
 
 void level_1::tubecompletionparticle() {
@@ -489,21 +451,16 @@ void level_1::tubecompletionparticle() {
 
 // --- tool 4, probe ---
 
-void level_1::probeBegan() {
-    if (!pickUp(tool(4))) return;
+void level_1::probePickedUp() {
     syringe_state = 200;
-    probe_done = false;
-    probe_state = 4;
     hide(probe);
     show(probe_use, 0.6f);
     const Vec2 t = touch_point;
     probe_use->setPosition(tall() ? Vec2(t.x, t.y - 50) : Vec2(t.x - 40, t.y - 100));
 }
 
-void level_1::probeMoved() {
-    if (probe_state != 4 || probe_done) return;
+void level_1::probeDragged() {
     const CareTool& t = tool(4);
-    drag(t);
     gel_bottle->setLocalZOrder(18);
     hand_belly->setLocalZOrder(19);
 
@@ -515,8 +472,6 @@ void level_1::probeMoved() {
         show(probe);
         hide(probe_use);
     }
-
-    arrive(t);
 }
 
 void level_1::probeArrived() {
@@ -524,44 +479,28 @@ void level_1::probeArrived() {
     showTick(4);
     tool4used = 1;
     Director::get().replaceScene(navigation::zoomView2());
-    probe_done = true;
-}
-
-void level_1::probeEnded() {
-    if (probe_done || !inside(probe_use, touch_point)) return;
-    putBackToTray(tool(4));
-    probe_state = 500;
 }
 
 // --- tool 5, scanner ---
 
-void level_1::scannerBegan() {
-    if (!pickUp(tool(5))) return;
+void level_1::scannerPickedUp() {
     syringe_state = 200;
     log("done.....");
-    scanner_done = false;
-    scanner_state = 5;
     hide(scanner);
     show(scanner_use);
     const Vec2 t = touch_point;
     scanner_use->setPosition(tall() ? Vec2(t.x + 30, t.y - 100) : at(757, 0));
 }
 
-void level_1::scannerMoved() {
-    if (scanner_state != 5 || scanner_done) return;
+void level_1::scannerDragged() {
     const CareTool& t = tool(5);
-    drag(t);
     hand_scanner->setLocalZOrder(20);
     scanner_use->setLocalZOrder(21);
 
     if (touch_point.y > t.range.y()) {
         putBackToTray(t);
         hideHand(hand_belly);
-        scanner_done = false;
-        scanner_state = 500;
     }
-
-    arrive(t);
 }
 
 void level_1::scannerArrived() {
@@ -577,14 +516,6 @@ void level_1::scannerArrived() {
     scanner_use->runAction(Sequence::create({MoveTo::create(0.1f, there), DelayTime::create(4.0f),
                                              MoveTo::create(0.5f, Vec2(750 * W() / 768 - 20, there.y)),
                                              Hide::create()}));
-    scanner_done = true;
-}
-
-void level_1::scannerEnded() {
-    if (scanner_done || !inside(scanner_use, touch_point)) return;
-    putBackToTray(tool(5));
-    scanner_done = false;
-    scanner_state = 500;
 }
 
 void level_1::stoptool5() {

@@ -27,12 +27,20 @@ public:
     void tubecompletionparticle();
     void stoptool5();
 
-    // --- the tools' own arrival hooks, run from their rows ---
+    // --- the tools' own hooks, run from their rows ---
+    void stethPickedUp();
+    void stethDragged();
     void stethArrived();
     void syringeArrived();
+    void gelPickedUp();
     void gelArrived();
+    void probePickedUp();
+    void probeDragged();
     void probeArrived();
+    void scannerPickedUp();
+    void scannerDragged();
     void scannerArrived();
+    void readyPanel();  // popup_button at the ready opacity
 
     // popup_button: stretch (1.5 W/768, s1), s2, stretch (W/768, s3), design 1, 0.1 s each.
     void progressWobble(float s1, float s2, float s3);
@@ -86,23 +94,11 @@ protected:
     void buildScene() override;
     void afterCreation() override;
     void toolsTouchBegan() override;
-    void toolsTouchMoved() override;
     void toolsTouchEnded() override;
 
 private:
-    void stethBegan();
-    void syringeBegan();
-    void gelBegan();
-    void probeBegan();
-    void scannerBegan();
-    void stethMoved();
-    void syringeMoved();
-    void gelMoved();
-    void probeMoved();
-    void scannerMoved();
-    void stethEnded();
-    void syringeEnded();
-    void gelEnded();
-    void probeEnded();
-    void scannerEnded();
+    // The one-offs slotted into the touch steps.
+    void syringePartsTouched();  // the barrel taken, the plunger pulled
+    void gelSqueezed();
+    void syringeLetGo();
 };

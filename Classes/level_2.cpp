@@ -93,9 +93,11 @@ const std::vector<CareTool>& toolTable() {
             .heldLook(scaled(1))  // still at its rest place
             .aimedAt({442, 435})
             .hintedBy(&L::bp_hand)
+            .heldAs(&L::tool1_pick, &L::tool1_placed)
             .arrivesWith({559, 394})
             .parksAt(Place(520, 399).onTall(560, 430))
-            .onArrival(&L::cuffArrived),
+            .onArrival(&L::cuffArrived)
+            .onLetGo(&L::idleAgain),
         CareTool(&L::ecg_machine)
             .holding({&L::ecg_wire})
             .heldLook(scaled(1).onTall(scaled(0.8f)))
@@ -105,10 +107,13 @@ const std::vector<CareTool>& toolTable() {
             .hintedBy(&L::ecg_hand)
             .grippedAt(Offset(-200, 0).onTall(-100, 0))
             .within(Range::maxX(479, 179))
-            .arrivesSoundFirst("2.ECG Window Slide In.mp3", {366, 422})
+            .heldAs(&L::tool2_pick, &L::tool2_placed)
+            .onDrag(&L::ecgDragged)
+            .arrivesSoundFirst("2.ECG Window Slide In.mp3", {366, 422})  // a cancelled wire has no size and cannot hit
             .parksAt(Place(166, 373).onTall(166, 303))
             .thenRuns(kStopTool2)
-            .onArrival(&L::ecgArrived),
+            .onArrival(&L::ecgArrived)
+            .onLetGo(&L::ecgToTray),
         CareTool(&L::thermometer)
             .says("check the temprature.mp3")
             .reactsOnce(&Puppet::HurtExpression, &L::tool3_reacted)
@@ -121,11 +126,15 @@ const std::vector<CareTool>& toolTable() {
             .finishBounces()
             .aimedAt({370, 823})
             .hintedBy(&L::temp_hand)
+            .heldAs(&L::tool3_pick, &L::tool3_placed)
+            .beforePickUp(&L::purgeBeforeVoice)
+            .onDrag(&L::thermometerDragged)
             .arrivesSoundFirst("4.Temperature Machine On.mp3", {384, 819})
             .parksAt(Place(474, 765).onTall(490, 820))
             .thenRuns(kStopThermometerSound)
             .thenRuns(kStopTool3)
-            .onArrival(&L::thermometerArrived),
+            .onArrival(&L::thermometerArrived)
+            .onLetGo(&L::thermometerLetGo),
         // The tube is tested, unseen, under the finger; the needle tip is shown below it and
         // cancels the drag once it has risen to y 250 (tall phone: 160).
         CareTool(&L::needle_panel)
@@ -141,11 +150,15 @@ const std::vector<CareTool>& toolTable() {
             .showing(&L::needle_tip, Offset(150, -220).onTall(60, -80))
             .within(Range::maxY(250, 160))
             .lockedWhile(dripDone)
+            .heldAs(&L::tool4_pick, &L::tool4_placed)
+            .onPickUp(&L::needlePickedUp)
+            .dragsWith(&L::needleDragged)
             .arrivesSoundFirst("7.Niddle Puncture.mp3", {581, 311})  // the needle goes in
             .parksAt(Place(580, 331).onTall(730, 191))
             .thenRuns(kStopTool4)
             .thenRuns(kStopInjectionSound)
-            .onArrival(&L::needleArrived),
+            .onArrival(&L::needleArrived)
+            .onLetGo(&L::needleToTray),
         CareTool(&L::mask_panel)
             .says("oh time for oxygen.mp3", 1.3f)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool5_reacted)
@@ -160,10 +173,12 @@ const std::vector<CareTool>& toolTable() {
             .aimedAt({358, 730})
             .hintedBy(&L::mask_hand)
             .grippedAt(Offset(550, -100).onTall(240, -40))
+            .heldAs(&L::tool5_pick, &L::tool5_placed)
             .arrivesWith({372, 611}, "9.Mask On face.mp3")
             .parksAt(Place(938, 550).onTall(1008, 630))
             .thenRuns(kStopTool5)
-            .thenRuns(kMaskSound),
+            .thenRuns(kMaskSound)
+            .onLetGo(&L::idleAgain),
     };
     return rows;
 }
@@ -295,38 +310,28 @@ void level_2::popupBounceFromDesignScale() {
 
 // --- touch: the frame has run its tests; touch_point is adjusted ---
 
+// The bulb's squeeze after the cuff's pick-up.
 void level_2::toolsTouchBegan() {
-    cuffBegan();
+    pickUpStep(tool(1));
     bulbBegan();
-    ecgBegan();
-    thermometerBegan();
-    needleBegan();
-    maskBegan();
+    for (int n = 2; n <= 5; ++n) pickUpStep(tool(n));
 }
 
+// The thermometer aimed, before its drag.
 void level_2::toolsTouchMoved() {
-    cuffMoved();
-    ecgMoved();
-    thermometerMoved();
-    needleMoved();
-    maskMoved();
+    dragStep(tool(1));
+    dragStep(tool(2));
+    thermometerAimed();
+    for (int n = 3; n <= 5; ++n) dragStep(tool(n));
 }
 
-void level_2::toolsTouchEnded() {
-    cuffEnded();
-    ecgEnded();
-    thermometerEnded();
-    needleEnded();
-    maskEnded();
+// Let go on the tray: the panel button opens again and the tool idles.
+void level_2::idleAgain(const CareTool& t) {
+    popup_button->setOpacity(def.popup_open_opacity);
+    t.inUse()->setOpacity(kIdle);
 }
 
 // --- tool 1, blood pressure: the cuff onto the arm, then a squeeze of the bulb ---
-
-void level_2::cuffBegan() {
-    if (!pickUp(tool(1))) return;
-    tool1_pick = 1;
-    tool1_placed = false;
-}
 
 bool level_2::bulbTouched() const {
     const Rect bulb = pump_bulb->getBoundingBox();  // in cuff_arm's space
@@ -347,31 +352,14 @@ void level_2::bulbBegan() {
     after(kStopTool1);
 }
 
-void level_2::cuffMoved() {
-    if (cuff_arm->getOpacity() != kInHand || tool1_pick != 1 || tool1_placed) return;
-    const CareTool& t = tool(1);
-    drag(t);
-
-    arrive(t);
-}
-
 void level_2::cuffArrived() {
     bulb_hand->setVisible(true);
-    tool1_placed = true;
     if (tall()) {
         bulb_hand->setPosition(at(790, 400));
     } else {
         bulb_hand->setPosition(at(730, 359, kBelow));
         bob(bulb_hand, at(730, 359, kBelow), at(720, 369, kBelow), 0.5f);
     }
-}
-
-void level_2::cuffEnded() {
-    if (tool1_placed || !inside(cuff_arm, touch_point)) return;
-    putBackToTray(tool(1));
-    popup_button->setOpacity(def.popup_open_opacity);
-    cuff_arm->setOpacity(kIdle);
-    tool1_placed = false;
 }
 
 void level_2::stoptool1() {
@@ -398,12 +386,6 @@ void level_2::stoptool1() {
 
 // --- tool 2, ECG: the wire's electrode onto the chest, the monitor slides in ---
 
-void level_2::ecgBegan() {
-    if (!pickUp(tool(2))) return;
-    tool2_placed = false;
-    tool2_pick = 2;
-}
-
 // The tray as it was, the wire off the screen.
 void level_2::ecgToTray() {
     popup_button->setOpacity(def.popup_open_opacity);
@@ -415,30 +397,16 @@ void level_2::ecgToTray() {
     tool2_placed = false;
 }
 
-void level_2::ecgMoved() {
-    if (ecg_wire->getOpacity() != kInHand || tool2_pick != 2 || tool2_placed) return;
-    const CareTool& t = tool(2);
-    lockOthers(t);
-    showHand(ecg_hand);
-    hide(ecg_machine);
-    show(ecg_wire);
-    dragLayering(t);
-
-    if (touch_point.x < t.range.x()) {
-        ecg_wire->setPosition(touch_point + t.grip.resolve());
-    } else {
-        // Dragged too far right: back to the tray at once.
-        unlockAll();
-        if (tall()) log("hmmmmmmm.......");
-        cornerRestoreStep();
-        ecgToTray();
-    }
-
-    arrive(t);  // a cancelled wire has no size and cannot hit
+// Dragged too far right: back to the tray at once.
+void level_2::ecgDragged() {
+    if (touch_point.x < tool(2).range.x()) return;
+    unlockAll();
+    if (tall()) log("hmmmmmmm.......");
+    cornerRestoreStep();
+    ecgToTray();
 }
 
 void level_2::ecgArrived() {
-    tool2_placed = true;
     design::setScale(ecg_monitor, 1);
     ecg_monitor->runAction(MoveTo::create(1.4f, at(700, 444)));
     // Each use starts the frames afresh instead of adding a second forever-animation.
@@ -447,13 +415,6 @@ void level_2::ecgArrived() {
     beat->setTag(kMonitorFramesTag);
     ecg_monitor->runAction(beat);
     playGated("heart beat machine.mp3", true);
-}
-
-void level_2::ecgEnded() {
-    if (tool2_placed || !inside(ecg_wire, touch_point)) return;
-    unlockAll();
-    cornerRestoreStep();
-    ecgToTray();
 }
 
 void level_2::stoptool2() {
@@ -479,44 +440,32 @@ void level_2::stoptool2() {
 
 // --- tool 3, thermometer: aimed at the forehead, the reading counts up ---
 
-void level_2::thermometerBegan() {
-    const CareTool& t = tool(3);
-    if (!canPickUp(t)) return;
-    // What no sprite holds goes before the voice line, when one will play.
+// What no sprite holds goes before the voice line, when one will play.
+void level_2::purgeBeforeVoice() {
     if (issound_on == 1 && tap_ready) TextureCache::get().purge();
-    pickedUp(t);
-    tool3_placed = false;
-    tool3_pick = 3;
 }
 
-void level_2::thermometerMoved() {
-    if (thermometer_in_use->getOpacity() != kInHand) return;
-    popup_button->setOpacity(kLocked);  // on every move, also once the reading runs
-    if (tool3_pick != 3 || tool3_placed) return;
-    const CareTool& t = tool(3);
-    TextureCache::get().purge();
-    drag(t);
-    design::setScale(temp_indicator, 1);
+// On every move while it is in hand, also once the reading runs.
+void level_2::thermometerAimed() {
+    if (thermometer_in_use->getOpacity() == kInHand) popup_button->setOpacity(kLocked);
+}
 
-    arrive(t);
+void level_2::thermometerDragged() {
+    TextureCache::get().purge();
+    design::setScale(temp_indicator, 1);
 }
 
 void level_2::thermometerArrived() {
     temp_indicator->setScale(0);
     design::setScale(temp_laser, 1);
-    tool3_placed = true;
     playGated("5.Temerature Reading In progress.mp3", true);
     temp_digits->runAction(frames(kReadoutDigits, 0.3f));  // stays on tFinal.png
     design::setScale(temp_display, 1);
 }
 
-void level_2::thermometerEnded() {
-    if (tool3_placed || !inside(thermometer_in_use, touch_point)) return;
-    putBackToTray(tool(3));
-    popup_button->setOpacity(def.popup_open_opacity);
-    thermometer_in_use->setOpacity(kIdle);
+void level_2::thermometerLetGo(const CareTool& t) {
+    idleAgain(t);
     temp_indicator->setScale(0);
-    tool3_placed = false;
 }
 
 void level_2::stoptool3() {
@@ -534,10 +483,7 @@ void level_2::stoptool3() {
 
 // --- tool 4, drip needle: once per scene ---
 
-void level_2::needleBegan() {
-    if (!pickUp(tool(4))) return;
-    tool4_placed = false;
-    tool4_pick = 4;
+void level_2::needlePickedUp() {
     showHand(needle_hand);
     needle_tip->setOpacity(kInHand);
     hide(needle_panel);
@@ -560,8 +506,7 @@ void level_2::needleToTray() {
     tool4_pick = 100;
 }
 
-void level_2::needleMoved() {
-    if (tool4_pick != 4 || tool4_placed) return;
+void level_2::needleDragged() {
     const CareTool& t = tool(4);
     lockOthers(t);
     needle_tip->setLocalZOrder(20);
@@ -577,8 +522,6 @@ void level_2::needleMoved() {
         // The other tools stay locked until a tool finishes.
         needleToTray();
     }
-
-    arrive(t);
 }
 
 void level_2::needleArrived() {
@@ -586,15 +529,8 @@ void level_2::needleArrived() {
     needle_tip->setScale(0);
     show(needle_in_use);
     drip_done = true;
-    tool4_placed = true;
     glucose_bottle->runAction(frames(kBottleFrames, 1.0f));  // stays on phase_2_b6.png
     playGated("8.Glucos Bottle Draining_2.mp3", true);
-}
-
-void level_2::needleEnded() {
-    if (tool4_placed || !inside(needle_tip, touch_point)) return;
-    unlockAll();
-    needleToTray();
 }
 
 void level_2::stopinjectionsound() {
@@ -618,29 +554,6 @@ void level_2::stoptool4() {
 }
 
 // --- tool 5, oxygen mask ---
-
-void level_2::maskBegan() {
-    if (!pickUp(tool(5))) return;
-    tool5_placed = false;
-    tool5_pick = 5;
-}
-
-void level_2::maskMoved() {
-    if (mask_in_use->getOpacity() != kInHand || tool5_pick != 5 || tool5_placed) return;
-    const CareTool& t = tool(5);
-    drag(t);
-
-    if (arrive(t)) tool5_placed = true;
-}
-
-void level_2::maskEnded() {
-    if (tool5_placed || !inside(mask_in_use, touch_point)) return;
-    putBackToTray(tool(5));
-    popup_button->setOpacity(def.popup_open_opacity);
-    mask_panel->setOpacity(kReady);
-    mask_in_use->setOpacity(kIdle);
-    tool5_placed = false;
-}
 
 void level_2::masksound() { Audio::get().playEffect("10.Oxygen Breath.mp3"); }  // whatever issound_on says
 

@@ -27,11 +27,20 @@ public:
     void masksound();
     void level3();
 
-    // --- the tools' own arrival hooks, run from their rows ---
+    // --- the tools' own hooks, run from their rows ---
     void cuffArrived();
+    void ecgDragged();
     void ecgArrived();
+    void ecgToTray();  // the tray as it was, the wire off the screen
+    void purgeBeforeVoice();
+    void thermometerDragged();
     void thermometerArrived();
+    void thermometerLetGo(const CareTool& t);
+    void needlePickedUp();
+    void needleDragged();  // the drip: the tip shown below the finger, the tube unseen under it
     void needleArrived();
+    void needleToTray();
+    void idleAgain(const CareTool& t);
 
     // The phase's completion: its own overlay and the countdown to phase 3.
     void completionStep(float shareScale) override;
@@ -94,7 +103,6 @@ protected:
     void buildScene() override;
     void toolsTouchBegan() override;
     void toolsTouchMoved() override;
-    void toolsTouchEnded() override;
 
 private:
     void makeCompletionOverlay();
@@ -103,23 +111,7 @@ private:
     bool anotherInHand(int n) const;
     void popupBounceFromDesignScale();
 
-    void cuffBegan();
+    // The one-offs slotted into the touch steps.
     void bulbBegan();
-    void ecgBegan();
-    void thermometerBegan();
-    void needleBegan();
-    void maskBegan();
-    void cuffMoved();
-    void ecgMoved();
-    void thermometerMoved();
-    void needleMoved();
-    void maskMoved();
-    void cuffEnded();
-    void ecgEnded();
-    void thermometerEnded();
-    void needleEnded();
-    void maskEnded();
-
-    void ecgToTray();
-    void needleToTray();
+    void thermometerAimed();
 };

@@ -18,7 +18,6 @@ constexpr int kInHand = 254;     // also: popup_button while the panel may open
 constexpr int kIdlePiece = 245;  // an in-use piece on the tray
 constexpr int kNotNow = 150;     // not yet, or no longer
 
-constexpr int kPulseTag = 0x3B1;
 constexpr float kPulseHigh = 1.1f;  // the design scale a pulsing tool grows to
 
 // Hidden at creation like the row's look, whichever it is.
@@ -88,6 +87,16 @@ const Timed<L> kHints[4] = {
     {"band_hint", 0.2f, &L::band_hint},
 };
 
+// --- when a tool may be picked up, and when one let go off its target pulses again ---
+bool uncut(const L& l) { return l.cord_state == 0; }
+bool clamp2Ready(const L& l) { return l.clamp2_unlocked && uncut(l); }
+bool scissorsReady(const L& l) { return l.scissors_unlocked && uncut(l); }
+bool bandaidReady(const L& l) { return l.bandaid_unlocked && l.cord_state == 1; }
+bool towelReady(const L& l) { return l.towel_unlocked && l.cord_state == 2; }
+bool always(const L&) { return true; }
+bool clamp1Done(const L& l) { return l.clamp1_done; }
+bool clamp2Done(const L& l) { return l.clamp2_done; }
+
 // --- the five tools, in tray order. held.front() meets the target while dragged (the
 // scissors' bottom blade is the one a touch end tests); the towel is never dragged ---
 const std::vector<CareTool>& toolTable() {
@@ -96,6 +105,9 @@ const std::vector<CareTool>& toolTable() {
     // the other tools, so a drag dims none.
     static const std::vector<CareTool> rows = {
         CareTool(&L::clamp1)
+            .pickableWhile(uncut)
+            .heldAs(&L::tool1_pick, &L::clamp1_placed)
+            .onPickUp(&L::pieceTaken)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
             .holding({&L::clamp1_bottom, &L::clamp1_top})
@@ -108,8 +120,14 @@ const std::vector<CareTool>& toolTable() {
             .cancelsOnArrival()
             .hidesOnArrival(&L::clamp1_hand)
             .parksOnTarget()
-            .onArrival(&L::clamp1Arrived),
+            .onArrival(&L::clamp1Arrived)
+            .staysPlaced(&L::clamp2_unlocked, always)
+            .putBackLeaves(100)
+            .onLetGo(&L::clamp1LetGo),
         CareTool(&L::clamp2)
+            .pickableWhile(clamp2Ready)
+            .heldAs(&L::tool2_pick, &L::clamp2_placed)
+            .onPickUp(&L::pieceTaken)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool2_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
             .holding({&L::clamp2_bottom, &L::clamp2_top})
@@ -123,8 +141,13 @@ const std::vector<CareTool>& toolTable() {
             .hidesOnArrival(&L::clamp2_hand)
             .parksOnTarget()
             .thenRuns(kStopTool1)
-            .onArrival(&L::clamp2Arrived),
+            .onArrival(&L::clamp2Arrived)
+            .staysPlaced(&L::scissors_unlocked, clamp1Done)
+            .putBackLeaves(100),
         CareTool(&L::scissors)
+            .pickableWhile(scissorsReady)
+            .heldAs(&L::tool3_pick, &L::scissors_placed)
+            .onPickUp(&L::pieceTaken)
             .leavesOthersOpen()
             .holding({&L::scissors_top, &L::scissors_bottom})
             .heldLook(scaled(1))
@@ -134,8 +157,15 @@ const std::vector<CareTool>& toolTable() {
             .arrivesWith({421, 332}, "14.Navel Cut.mp3")
             .hidesOnArrival(&L::scissors_hand)  // its hint shows it again until the touch ends
             .parksOnTarget()
-            .thenRuns(kStopTool1),
+            .thenRuns(kStopTool1)
+            .staysPlaced(&L::cut_unlocked, clamp2Done)
+            .letGoTestedBy(&L::scissors_bottom)  // the bottom blade, not the top one dragged
+            .putBackLeaves(100),
         CareTool(&L::bandaid)
+            .pickableWhile(bandaidReady)
+            .heldAs(&L::tool4_pick, &L::bandaid_placed)
+            .onPickUp(&L::bandaidTaken)
+            .onDrag(&L::bandaidDragged)
             .says("put on a banded.mp3", 0.3f)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool4_reacted)
             .leavesOthersOpen()
@@ -150,14 +180,22 @@ const std::vector<CareTool>& toolTable() {
             .cancelsOnArrival()
             .hidesOnArrival(&L::bandaid_hand)
             .thenRuns(kStopTool1)
-            .onArrival(&L::bandaidOnNavel),
+            .onArrival(&L::bandaidOnNavel)
+            .hiddenAfterPutBack()
+            .putBackLeaves(100)
+            .onLetGo(&L::bandaidLetGo),
         // Laid on at once, never dragged: tested where it lies.
-        CareTool(&L::towel_panel).holding({&L::towel_in_use}).aimedAt({428, 384, 1, 1}).pulsesTo(kPulseHigh),
+        CareTool(&L::towel_panel)
+            .pickableWhile(towelReady)
+            .beforePickUp(&L::towelClicked)
+            .reactsOnce(&Puppet::HappyExpression, &L::tool5_reacted)
+            .onPickUp(&L::towelLaidOn)
+            .holding({&L::towel_in_use})
+            .aimedAt({428, 384, 1, 1})
+            .pulsesTo(kPulseHigh),
     };
     return rows;
 }
-
-bool hits(const Sprite* piece, const Target& t) { return piece->getBoundingBox().intersectsRect(t.rect()); }
 
 CarePhaseDef phase3() {
     CarePhaseDef d;
@@ -269,21 +307,11 @@ void level_3::addTears() {
 void level_3::tools() {
     makeSprites(traySprites());
     if (tall()) blanket_part2->setPositionY(blanket_part2->getPositionY() - 10);
-    pulse(clamp1);
     makeTools(toolTable());
+    pulse(tool(1));
 }
 
 // --- shared phase-3 steps ---
-
-void level_3::pulse(Sprite* tool) {
-    // Replaces the running pulse: added to it, every touch end would pile up one more
-    // endless action on the next tool, all fighting over its scale.
-    tool->stopActionByTag(kPulseTag);
-    Action* a = RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.9f, design::scale(1)), ScaleTo::create(0.9f, design::scale(kPulseHigh))}));
-    a->setTag(kPulseTag);
-    tool->runAction(a);
-}
 
 void level_3::hint(int n) {
     const HandRow<L>& row = toolHands()[size_t(n - 1)];
@@ -307,39 +335,20 @@ void level_3::stoptool1() { popupBounce(); }
 
 // --- touch began: the frame has run its tests; each block tests on its own ---
 
+// The cut after the scissors' pick-up, the blanket taps after the towel.
 void level_3::toolsTouchBegan() {
-    if (inside(clamp1, touch_point) && cord_state == 0) clampPickUp(1);
-    if (clamp2_unlocked && inside(clamp2, touch_point) && cord_state == 0) clampPickUp(2);
-    if (scissors_unlocked && inside(scissors, touch_point) && cord_state == 0) scissorsPickUp();
+    for (int n = 1; n <= 3; ++n) pickUpStep(tool(n));
     if (cut_unlocked && inside(scissors_bottom, touch_point) && inside(scissors_top, touch_point)) cut();
-    if (bandaid_unlocked && inside(bandaid, touch_point) && cord_state == 1) bandaidPickUp();
-    if (towel_unlocked && inside(towel_panel, touch_point) && cord_state == 2) towelTaken();
+    pickUpStep(tool(4));
+    pickUpStep(tool(5));
     // A hand at scale 0 is empty and takes no touch.
     if (inside(blanket_hand_a, touch_point)) blanketFirstTap();
     if (inside(blanket_hand_b, touch_point)) blanketSecondTap();
 }
 
-void level_3::clampPickUp(int n) {
-    const CareTool& t = tool(n);
-    pickedUp(t);
+void level_3::pieceTaken(const CareTool& t) {
     t.ready->stopAllActions();  // its pulses
-    if (n == 1) {
-        tool1_pick = 1;
-        clamp1_placed = false;
-    } else {
-        tool2_pick = 2;
-        clamp2_placed = false;
-    }
-    repeatHint(n);
-}
-
-void level_3::scissorsPickUp() {
-    const CareTool& t = tool(3);
-    pickedUp(t);
-    scissors->stopAllActions();
-    tool3_pick = 3;
-    scissors_placed = false;
-    repeatHint(3);
+    repeatHint(t.number);
 }
 
 void level_3::cut() {
@@ -354,27 +363,23 @@ void level_3::cut() {
         s->setOpacity(kNotNow);
     }
     bandaid->setOpacity(kNext);
-    pulse(bandaid);
+    pulse(tool(4));
     cut_done = true;
     cornerRestoreStep();
 }
 
-void level_3::bandaidPickUp() {
-    pickedUp(tool(4));
+void level_3::bandaidTaken() {
     if (baby) baby->BlinkingEyeExpression();  // on every pick-up
-    bandaid_placed = false;
-    tool4_pick = 4;
     repeatHint(4);
 }
 
-void level_3::towelTaken() {
+void level_3::towelClicked() {
     cord_state = 3;
     log("towel clicked.....");
     towel_panel->stopAllActions();
-    reactOnce(tool5_reacted, &Puppet::HappyExpression);
+}
 
-    cornerHideStep();
-    playGated("Select Button.mp3");
+void level_3::towelLaidOn() {
     tool5_pick = 5;
     towel_taken = false;
     towel_panel->setOpacity(kInHand);
@@ -425,56 +430,20 @@ void level_3::blanketSecondTap() {
 
 // --- touch moved: the other tools are locked by the flags, so nothing is dimmed ---
 
-void level_3::toolsTouchMoved() {
-    clamp1Moved();
-    clamp2Moved();
-    scissorsMoved();
-    bandaidMoved();
-}
-
-void level_3::clamp1Moved() {
-    if (clamp1_bottom->getOpacity() != kInHand || tool1_pick != 1 || clamp1_placed) return;
-    const CareTool& t = tool(1);
-    drag(t);
-    arrive(t);
-}
-
 void level_3::clamp1Arrived() {
     clamp2->setOpacity(kNext);
     clamp1_done = true;
-    pulse(clamp2);
-    clamp1_placed = true;
-}
-
-void level_3::clamp2Moved() {
-    if (clamp2_bottom->getOpacity() != kInHand || tool2_pick != 2 || clamp2_placed) return;
-    const CareTool& t = tool(2);
-    drag(t);
-    arrive(t);
+    pulse(tool(2));
 }
 
 void level_3::clamp2Arrived() {
-    pulse(scissors);
+    pulse(tool(3));
     scissors->setOpacity(kNext);
     scissors->setLocalZOrder(50);
     clamp2_done = true;
-    clamp2_placed = true;
 }
 
-void level_3::scissorsMoved() {
-    if (scissors_top->getOpacity() != kInHand || tool3_pick != 3 || scissors_placed) return;
-    const CareTool& t = tool(3);
-    drag(t);
-    if (arrive(t)) scissors_placed = true;
-}
-
-void level_3::bandaidMoved() {
-    if (bandaid_in_use->getOpacity() != kInHand || tool4_pick != 4 || bandaid_placed) return;
-    const CareTool& t = tool(4);
-    bandaid_dragged = true;
-    drag(t);
-    arrive(t);
-}
+void level_3::bandaidDragged() { bandaid_dragged = true; }
 
 void level_3::bandaidOnNavel() {
     for (ParticleSystem* tears : {tear_emitter_left, tear_emitter_right})
@@ -498,8 +467,7 @@ void level_3::bandaidOnNavel() {
     bandaid->setOpacity(kNotNow);
     cord_state = 2;
     towel_panel->setOpacity(kNext);
-    pulse(towel_panel);
-    bandaid_placed = true;
+    pulse(tool(5));
 }
 
 // --- touch ended: every branch runs on every touch end whose condition holds, also for
@@ -508,63 +476,21 @@ void level_3::bandaidOnNavel() {
 void level_3::toolsTouchEnded() {
     if (!settings_busy) cancelCallbacks();
     for (Sprite* h : {clamp1_hand, clamp2_hand, scissors_hand, bandaid_hand}) h->setVisible(false);
-    clamp1Ended();
-    clamp2Ended();
-    scissorsEnded();
+    for (int n = 1; n <= 3; ++n) letGoStep(tool(n));
     if (cut_done) bandaid_unlocked = true;
-    bandaidEnded();
+    letGoStep(tool(4));
     towelEnded();
 }
 
-void level_3::clamp1Ended() {
-    const CareTool& t = tool(1);
-    if (onTarget(t)) {
-        if (clamp1_placed) confirmPlaced(t, clamp2_unlocked);
-        return;
-    }
-    if (clamp1_placed) return;
+// Back on the tray before it was ever placed: it is the tool to use now, the others not.
+void level_3::clamp1LetGo() {
     for (Sprite* s : {clamp2, scissors, bandaid, towel_panel}) s->setOpacity(kNotNow);
     if (!clamp1_done && !settings_busy) cornerRestoreStep();
-    backToTray(t, tool1_pick, true);
     clamp1->setOpacity(kNext);
 }
 
-void level_3::clamp2Ended() {
-    const CareTool& t = tool(2);
-    if (!onTarget(t)) {
-        if (!clamp2_placed) backToTray(t, tool2_pick, clamp1_done);
-    } else if (clamp2_placed) {
-        confirmPlaced(t, scissors_unlocked);
-    }
-}
-
-void level_3::scissorsEnded() {
-    const CareTool& t = tool(3);
-    if (!hits(scissors_bottom, t.target)) {
-        if (!scissors_placed) backToTray(t, tool3_pick, clamp2_done);
-    } else if (scissors_placed) {
-        confirmPlaced(t, cut_unlocked);
-    }
-}
-
-void level_3::backToTray(const CareTool& t, int& pick, bool nextToUse) {
-    pick = 100;
-    putBack(t);  // the tray sprite shown, the pieces hidden at its place
-    if (nextToUse) pulse(t.ready);
-}
-
-void level_3::confirmPlaced(const CareTool& t, bool& nextStep) {
-    park(t);
-    nextStep = true;
-    showTick(t.number);
-}
-
-void level_3::bandaidEnded() {
-    if (hits(bandaid_in_use, *tool(4).rests_on) || bandaid_placed) return;
-    tool4_pick = 100;
+void level_3::bandaidLetGo() {
     if (bandaid_dragged) cornerRestoreStep();
-    putBack(tool(4));
-    hide(bandaid_in_use);
 }
 
 void level_3::towelEnded() {
@@ -578,7 +504,7 @@ void level_3::towelEnded() {
     }
     if (towel_taken) return;
     tool5_pick = 100;
-    if (bandaid_done) pulse(towel_panel);
+    if (bandaid_done) pulse(tool(5));
     show(towel_panel);
     hide(towel_in_use);
     towel_panel->setPosition(at(685, 180));

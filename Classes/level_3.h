@@ -25,13 +25,17 @@ public:
     void ct_hint();
     void band_hint();
 
-    // --- the tools' own arrival hooks, run from their rows ---
+    // --- the tools' own hooks, run from their rows ---
+    void pieceTaken(const CareTool& t);  // a clamp or the scissors
     void clamp1Arrived();
+    void clamp1LetGo();
     void clamp2Arrived();
+    void bandaidTaken();
+    void bandaidDragged();
     void bandaidOnNavel();
-
-    // Runs the pulse on a tray tool, in place of one it may be running already.
-    static void pulse(eng::Sprite* tool);
+    void bandaidLetGo();
+    void towelClicked();
+    void towelLaidOn();  // laid on at once: the towel is never dragged
 
     // --- fields (non-owning) ---
     eng::Sprite* chair = nullptr;
@@ -85,32 +89,15 @@ protected:
 
     void buildScene() override;
     void toolsTouchBegan() override;
-    void toolsTouchMoved() override;
     void toolsTouchEnded() override;
 
 private:
     void addTears();
-    void clampPickUp(int n);
-    void clamp1Moved();
-    void clamp2Moved();
-    void scissorsPickUp();
+    // The one-offs slotted into the touch steps.
     void cut();
-    void bandaidPickUp();
-    void towelTaken();
     void blanketFirstTap();
     void blanketSecondTap();
-    void scissorsMoved();
-    void bandaidMoved();
-    void clamp1Ended();
-    void clamp2Ended();
-    void scissorsEnded();
-    void bandaidEnded();
     void towelEnded();
-    // A piece let go off its target before it was ever placed: the tray sprite back, its
-    // pieces hidden, the tool pulsing again when it is the next one to use.
-    void backToTray(const CareTool& t, int& pick, bool nextToUse);
-    // A placed piece let go on its target stays there: the next step unlocks, the tick shows.
-    void confirmPlaced(const CareTool& t, bool& nextStep);
     void hint(int n);   // tool n's hand (1 to 4): shown, then moved to its two points
     void repeatHint(int n);
 };

@@ -159,9 +159,17 @@ const std::vector<CareTool>& toolTable() {
             .noHandWhileDragged()  // shown from the pick-up on
             .lookWhileHeld(scaled(0.7f))
             .lockedWhile(secondDropGiven)
+            .heldAs(&L::dropper_state, &L::dropper_done)
+            .beforePickUp(&L::dropperHoldsVoice)
+            .onPickUp(&L::dropperPickedUp)
             .arrivesWith({288, 735}, "put the eye drops.mp3")  // the left eye
             .parksAt({77, 163, kAbove})
-            .onArrival(&L::dropperArrived),
+            .onArrival(&L::dropperArrived)
+            // Not where they were made: 27 points higher.
+            .putsTrayBackAt({77, 190, kBelow})
+            .putsHeldBackAt({77, 190, kBelow})
+            .putBackLeaves(100)
+            .onLetGo(&L::dropperLetGo),
         CareTool(&L::tissue_tray)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_drops)
             .holding({&L::tissue_use})
@@ -174,7 +182,10 @@ const std::vector<CareTool>& toolTable() {
             .noHandWhileDragged()
             .lookWhileHeld(scaled(1.35f))
             .lockedWhile(noseClean)
-            .trayStaysShown(),
+            .trayStaysShown()
+            .heldAs(&L::tissue_state, &L::tissue_done)
+            .onDrag(&L::tissueRubbed)
+            .onLetGo(&L::tissueLetGo),
         CareTool(&L::powder_tray)
             .says("apply some emptyseptic powder.mp3", 1.0f)
             .reactsOnceLater(&Puppet::NackExpression_L, &L::once_powder)
@@ -183,7 +194,10 @@ const std::vector<CareTool>& toolTable() {
             .heldLook(stretched(1, 1.1f))
             .aimedAt({394, 360, 0.1f, 0.2f})
             .hintedBy(&L::hand4)
-            .lookWhileHeld(scaled(0.8f)),
+            .lookWhileHeld(scaled(0.8f))
+            .heldAs(&L::powder_state, &L::powder_done)
+            .onDrag(&L::powderPuffed)
+            .onLetGo(&L::powderLetGo),
         CareTool(&L::thermo_tray)
             .says("check the temprature.mp3", 1.0f)
             .holding({&L::thermo_use})
@@ -194,11 +208,15 @@ const std::vector<CareTool>& toolTable() {
             .aimedAt({397, 720})
             .hintedBy(&L::hand5)
             .lookWhileHeld(scaled(0.8f))
+            .heldAs(&L::thermo_state, &L::thermo_done)
+            .onPickUp(&L::thermoPickedUp)
+            .onDrag(&L::purgeTextures)
             .arrivesWith({392, 709}, "6.Temperature Machine On.mp3")  // the forehead
             .parksAt(Place(489, 659).onTall(473, 797))
             .thenRuns(kStoptool4)
             .thenRuns(kThermoSoundOff)
-            .onArrival(&L::thermoArrived),
+            .onArrival(&L::thermoArrived)
+            .onLetGo(&L::thermoLetGo),
         CareTool(&L::bandaid_tray)
             .says("put on the banded.mp3", 1.0f)
             .reactsOnceLater(&Puppet::BlinkingEyeExpression, &L::once_bandaid)
@@ -210,9 +228,16 @@ const std::vector<CareTool>& toolTable() {
             .heldAtZ(21)
             .lookWhileHeld(scaled(0.8f))
             .lockedWhile(bandaidOn)
+            .heldAs(&L::bandaid_state, &L::bandaid_done)
+            .onDrag(&L::bandaidDragged)
             .arrivesWith({395, 325}, "9.Band-aid on Navel.mp3")  // the navel
             .parksAt({3.97e10f, 319})  // far outside the window: bandaid_applied shows instead
-            .onArrival(&L::bandaidFinish),
+            .onArrival(&L::bandaidFinish)
+            // Let go on the tray, also once it is on: the tray sprite back at rest, the one in
+            // hand hidden where it is (and shown again, far away, once the band-aid is on).
+            .letGoAlsoAfterArrival()
+            .putBackLeavesHeldHidden()
+            .onLetGo(&L::bandaidLetGo),
     };
     return rows;
 }
@@ -299,13 +324,11 @@ void level_4::completionStep(float shareScale) {
 
 // --- touch: the frame has run its tests; touch_point is adjusted ---
 
+// The drop bottle after the dropper, in each step it has.
 void level_4::toolsTouchBegan() {
-    dropperBegan();
+    pickUpStep(tool(1));
     bottleBegan();
-    tissueBegan();
-    powderBegan();
-    thermoBegan();
-    bandaidBegan();
+    for (int n = 2; n <= 5; ++n) pickUpStep(tool(n));
 }
 
 void level_4::toolsMovedBeforeLog() {
@@ -321,33 +344,28 @@ void level_4::toolsMovedBeforeLog() {
 }
 
 void level_4::toolsTouchMoved() {
-    dropperMoved();
+    dragStep(tool(1));
     bottleMoved();
-    tissueMoved();
-    powderMoved();
-    thermoMoved();
-    bandaidMoved();
+    for (int n = 2; n <= 5; ++n) dragStep(tool(n));
 }
 
-void level_4::toolsTouchEnded() {
-    dropperEnded();
-    tissueEnded();
-    powderEnded();
-    thermoEnded();
-    bandaidEnded();
+// Let go on the tray: the panel button back at the ready opacity and the tool idling.
+void level_4::readyAgain(const CareTool& t) {
+    popup_button->setOpacity(kReady);
+    t.inUse()->setOpacity(kIdle);
 }
+
+// What no sprite holds goes, on every such move.
+void level_4::purgeTextures() { TextureCache::get().purge(); }
 
 // --- tool 1, eye dropper and drop bottle ---
 
-void level_4::dropperBegan() {
-    const CareTool& t = tool(1);
-    if (!canPickUp(t)) return;
-    if (issound_on == 1 && tap_ready) holdVoice(0.8f);  // no line of its own, but it holds the others'
-    pickedUp(t);
-    dropper_state = 1;
-    dropper_done = false;
-    dropper_use->setPosition(dropper_tray->getPosition());
+// No line of its own, but it holds the others'.
+void level_4::dropperHoldsVoice() {
+    if (issound_on == 1 && tap_ready) holdVoice(0.8f);
 }
+
+void level_4::dropperPickedUp() { dropper_use->setPosition(dropper_tray->getPosition()); }
 
 void level_4::bottleBegan() {
     if (!inside(drop_bottle, touch_point)) return;
@@ -376,20 +394,11 @@ void level_4::bottleBegan() {
     }
 }
 
-void level_4::dropperMoved() {
-    if (dropper_use->getOpacity() != kHeld || dropper_state != 1 || dropper_done) return;
-    const CareTool& t = tool(1);
-    drag(t);
-
-    arrive(t);
-}
-
 void level_4::dropperArrived() {
     if (baby) baby->unscheduleAll();
     Expression_stop_flag = true;
     hideHand(hand2);
     show(drop_bottle);  // at its place by the left eye
-    dropper_done = true;
     dropper_use->setScale(0);
 }
 
@@ -415,16 +424,9 @@ void level_4::bottleMoved() {
     hideHand(hand2);
 }
 
-void level_4::dropperEnded() {
-    if (dropper_done || !inside(dropper_use, touch_point)) return;
-    putBackToTray(tool(1));
+void level_4::dropperLetGo() {
     popup_button->setOpacity(kReady);
     hideHand(hand2);
-    // Not where they were made: 27 points higher.
-    dropper_tray->setPosition(at(77, 190, kBelow));
-    dropper_use->setPosition(at(77, 190, kBelow));
-    dropper_done = false;
-    dropper_state = 100;
 }
 
 void level_4::eyedrop1finish() {
@@ -452,18 +454,8 @@ void level_4::stoptoo1() {
 
 // --- tool 2, tissue ---
 
-void level_4::tissueBegan() {
-    if (!pickUp(tool(2))) return;
-    tissue_state = 2;
-    tissue_done = false;
-}
-
-void level_4::tissueMoved() {
-    if (tissue_use->getOpacity() != kHeld || tissue_state != 2 || tissue_done) return;
-    const CareTool& t = tool(2);
-    drag(t);
-
-    if (onTarget(t)) {  // the nose, on every move while there
+void level_4::tissueRubbed() {
+    if (onTarget(tool(2))) {  // the nose, on every move while there
         if (!tissue_voice_played) {
             tissue_voice_played = true;
             playGated("TISSUE.mp3");
@@ -483,13 +475,9 @@ void level_4::tissueMoved() {
     }
 }
 
-void level_4::tissueEnded() {
-    if (!inside(tissue_use, touch_point)) return;
-    putBackToTray(tool(2));
-    popup_button->setOpacity(kReady);
+void level_4::tissueLetGo(const CareTool& t) {
+    readyAgain(t);
     schedulePuppet(&Puppet::HappyExpression, 0.1f);
-    tissue_use->setOpacity(kIdle);
-    tissue_done = false;
 }
 
 void level_4::tissuesoundoff() {
@@ -512,19 +500,9 @@ void level_4::stoptool2() {
 
 // --- tool 3, powder ---
 
-void level_4::powderBegan() {
-    if (!pickUp(tool(3))) return;
-    powder_done = false;
-    powder_state = 3;
-}
-
-void level_4::powderMoved() {
-    if (powder_bottle->getOpacity() != kHeld || powder_state != 3 || powder_done) return;
-    const CareTool& t = tool(3);
-    drag(t);
-
-    // Held on its spot, it puffs on every move until the finger lifts or stoptool3 runs.
-    if (onTarget(t)) {
+// Held on its spot, it puffs on every move until the finger lifts or stoptool3 runs.
+void level_4::powderPuffed() {
+    if (onTarget(tool(3))) {
         powder_emitter = burst("babyPowder.plist", "powder_emitter", touch_point - Vec2(30, 40), 1000);
         playGated("powder.mp3");
         hideHand(hand4);
@@ -534,13 +512,9 @@ void level_4::powderMoved() {
     }
 }
 
-void level_4::powderEnded() {
-    if (!inside(powder_bottle, touch_point)) return;
-    putBackToTray(tool(3));
-    popup_button->setOpacity(kReady);
+void level_4::powderLetGo(const CareTool& t) {
+    readyAgain(t);
     if (powder_applied == 1) popupPulse();
-    powder_bottle->setOpacity(kIdle);
-    powder_done = false;
 }
 
 void level_4::stoptool3() {
@@ -558,21 +532,9 @@ void level_4::stoptool3() {
 
 // --- tool 4, thermometer ---
 
-void level_4::thermoBegan() {
-    if (!pickUp(tool(4))) return;
+void level_4::thermoPickedUp() {
     once_thermo = 1;  // no reaction of its own
-    thermo_done = false;
-    thermo_state = 4;
     show(thermo_indicator);
-}
-
-void level_4::thermoMoved() {
-    if (thermo_use->getOpacity() != kHeld || thermo_state != 4 || thermo_done) return;
-    TextureCache::get().purge();  // what no sprite holds goes, on every such move
-    const CareTool& t = tool(4);
-    drag(t);
-
-    arrive(t);
 }
 
 // It stays on the forehead until stoptool4.
@@ -581,18 +543,13 @@ void level_4::thermoArrived() {
     showTick(4);
     hide(thermo_indicator);
     show(thermo_laser);
-    thermo_done = true;
     thermo_digits->runAction(frames(kReadoutDigits, 0.3f));
     show(thermo_display);
 }
 
-void level_4::thermoEnded() {
-    if (thermo_done || !inside(thermo_use, touch_point)) return;
-    putBackToTray(tool(4));
-    popup_button->setOpacity(kReady);
-    thermo_use->setOpacity(kIdle);
+void level_4::thermoLetGo(const CareTool& t) {
+    readyAgain(t);
     hide(thermo_indicator);
-    thermo_done = false;
 }
 
 void level_4::stoptool4() {
@@ -609,22 +566,11 @@ void level_4::stoptool4() {
 
 // --- tool 5, band-aid ---
 
-void level_4::bandaidBegan() {
-    if (!pickUp(tool(5))) return;
-    bandaid_done = false;
-    bandaid_state = 5;
-}
-
-void level_4::bandaidMoved() {
-    if (bandaid_use->getOpacity() != kHeld || bandaid_state != 5 || bandaid_done) return;
-    const CareTool& t = tool(5);
-    drag(t);
-    // Unlike the other tools, the band-aid leaves the trays ready.
+// Unlike the other tools, the band-aid leaves the trays ready.
+void level_4::bandaidDragged() {
     popup_button->setOpacity(kDimmed);
     unlockAll();
     hand6->setLocalZOrder(20);
-
-    arrive(t);
 }
 
 void level_4::bandaidFinish() {
@@ -633,21 +579,13 @@ void level_4::bandaidFinish() {
     bandaid_tray->setOpacity(kDimmed);
     show(bandaid_use, 0.8f);
     show(bandaid_applied);
-    bandaid_done = true;
     showTick(5);
     popupPulse();
     completionCheck(0);  // the share badge comes in at scale 0: unseen
 }
 
-void level_4::bandaidEnded() {
-    if (!inside(bandaid_use, touch_point)) return;
-    cornerRestoreStep();
-    popup_button->setOpacity(kReady);
-    unlockAll();
-    hideHand(hand6);
-    bandaid_use->setOpacity(kIdle);
-    toRest(bandaid_tray);  // visible at 0.8 on its place
-    hide(bandaid_use);
-    if (bandaid_finished == 1) show(bandaid_use);  // far outside the window by then
+void level_4::bandaidLetGo(const CareTool& t) {
+    readyAgain(t);
+    if (bandaid_finished == 1) show(bandaid_use);
     bandaid_done = false;
 }

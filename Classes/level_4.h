@@ -27,10 +27,23 @@ public:
     void stoptool3();
     void stoptool4();
 
-    // --- the tools' own arrival hooks, run from their rows ---
+    // --- the tools' own hooks, run from their rows ---
+    void dropperHoldsVoice();
+    void dropperPickedUp();
     void dropperArrived();
+    void dropperLetGo();
+    void tissueRubbed();  // the tissue spots
+    void tissueLetGo(const CareTool& t);
+    void powderPuffed();
+    void powderLetGo(const CareTool& t);
+    void thermoPickedUp();
+    void purgeTextures();
     void thermoArrived();
+    void thermoLetGo(const CareTool& t);
+    void bandaidDragged();
     void bandaidFinish();
+    void bandaidLetGo(const CareTool& t);
+    void readyAgain(const CareTool& t);
 
     // --- fields (non-owning) ---
     eng::Sprite* bed = nullptr;
@@ -88,26 +101,11 @@ protected:
     void toolsTouchBegan() override;
     void toolsMovedBeforeLog() override;
     void toolsTouchMoved() override;
-    void toolsTouchEnded() override;
     void gazeStop() override;  // not while an expression must not be interrupted
 
 private:
     void popupPulse();
-    void dropperBegan();
+    // The drop bottle, slotted into the touch steps after the dropper.
     void bottleBegan();
-    void tissueBegan();
-    void powderBegan();
-    void thermoBegan();
-    void bandaidBegan();
-    void dropperMoved();
     void bottleMoved();
-    void tissueMoved();
-    void powderMoved();
-    void thermoMoved();
-    void bandaidMoved();
-    void dropperEnded();
-    void tissueEnded();
-    void powderEnded();
-    void thermoEnded();
-    void bandaidEnded();
 };
