@@ -717,16 +717,14 @@ void CarePhase::finish(const CareTool& t) {
     Puppet* p = puppet();
     if (t.finish_reaction && !t.finish_reaction_later && p) (p->*t.finish_reaction)();
     cornerRestoreStep();
+    if (t.finish_silences) stopEffectsGated();
     if (t.stars_at) {
         for (int i = 0; i < t.chimes; ++i) playGated("particle 2.mp3");
-        starBurst(at(*t.stars_at), 100);
+        starBurst(at(*t.stars_at), t.stars_z);
     }
     if (t.finish_reaction && t.finish_reaction_later) schedulePuppet(t.finish_reaction, 0.1f);
     if (t.finish_ticks) showTick(t.number);
-    if (t.finish_bounces) {
-        popup_button->setOpacity(def.popup_open_opacity);
-        popupBounce();
-    }
+    if (t.finish_bounces) reopenPopup();
 }
 
 void CarePhase::lockOthers(const CareTool& t) {
@@ -889,6 +887,11 @@ void CarePhase::popupBounce(float sx1, float sy1, float s2, float sx3, float sy3
 void CarePhase::popupBounce() {
     const Vec2 wide = design::stretch(1.5f, 1), tall = design::stretch(1, 1.5f);
     popupBounce(wide.x, wide.y, design::scale(1), tall.x, tall.y);
+}
+
+void CarePhase::reopenPopup() {
+    popup_button->setOpacity(def.popup_open_opacity);
+    popupBounce();
 }
 
 Sprite* CarePhase::makeHitZone(const char* name, Vec2 pos, int z) {

@@ -264,6 +264,8 @@ public:
     void popupBounce(float sx1, float sy1, float s2, float sx3, float sy3);
     // The usual shape: stretch (1.5, 1), design 1, stretch (1, 1.5), design 1.
     void popupBounce();
+    // popup_button open again (at its open opacity), with the usual bounce.
+    void reopenPopup();
     // A "black.jpeg" hit zone at opacity 0 and scale 0.
     eng::Sprite* makeHitZone(const char* name, eng::Vec2 at, int z = 50);
 

@@ -229,7 +229,9 @@ struct CareTool {
     // the row says, its tick and the progress button's bounce.
     void (Puppet::*finish_reaction)() = nullptr;
     bool finish_reaction_later = false;
+    bool finish_silences = false;  // all effects stopped (when sound is on) before the chime
     std::optional<MarkedPoint> stars_at;
+    int stars_z = 100;
     int chimes = 1;
     bool finish_ticks = false;
     bool finish_bounces = false;
@@ -353,7 +355,13 @@ struct CareTool {
     CareTool& heldLook(Look l) { held_look = l; return *this; }
     CareTool& marksTrayWhenHeld() { marks_tray = true; return *this; }
     CareTool& pickedUpAt(Offset g) { pick_grip = g; return *this; }
-    CareTool& finishesWithStarsAt(MarkedPoint p, int times = 1) { stars_at = p; chimes = times; return *this; }
+    CareTool& finishesWithStarsAt(MarkedPoint p, int times = 1, int z = 100) {
+        stars_at = p;
+        chimes = times;
+        stars_z = z;
+        return *this;
+    }
+    CareTool& finishSilences() { finish_silences = true; return *this; }
     CareTool& finishReaction(void (Puppet::*r)()) { finish_reaction = r; return *this; }
     CareTool& finishReactionLater(void (Puppet::*r)()) {
         finish_reaction = r;

@@ -83,6 +83,9 @@ const std::vector<CareTool>& toolTable() {
             .grippedAt(Offset(-280, 0).onTall(-100, 0))
             .within(Range::maxX(550, 230))
             .layering({&L::syringe, &L::gel_bottle, &L::scanner})
+            .finishReaction(&Puppet::HappyExpression)
+            .finishSilences()  // the heartbeat
+            .finishesWithStarsAt({459, 470}, 1, kNoZ)
             .heldAs(&L::steth_state, &L::steth_done)
             .onPickUp(&L::stethPickedUp)
             .onDrag(&L::stethDragged)
@@ -301,11 +304,7 @@ void level_1::stethArrived() {
 }
 
 void level_1::stoptool1() {
-    if (mom) mom->HappyExpression();
-    cornerRestoreStep();
-    stopEffectsGated();
-    playGated("particle 2.mp3");
-    starBurst(at(459, 470));
+    finish(tool(1));
     unlockAll();
     if (!tall()) {
         stethoscope_use->runAction(Sequence::create(

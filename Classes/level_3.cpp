@@ -180,6 +180,7 @@ const std::vector<CareTool>& toolTable() {
             .cancelsOnArrival()
             .hidesOnArrival(&L::bandaid_hand)
             .thenRuns(kStopTool1)
+            .finishTicks()  // on the navel
             .onArrival(&L::bandaidOnNavel)
             .hiddenAfterPutBack()
             .putBackLeaves(100)
@@ -451,9 +452,8 @@ void level_3::bandaidOnNavel() {
 
     bandaid_done = true;
     bandaid->stopAllActions();
-    showTick(4);
+    finish(tool(4));
     towel_unlocked = true;
-    cornerRestoreStep();
 
     if (tall()) {
         bandaid_in_use->setPosition(at(410, 465));  // stays as the band-aid on the navel

@@ -306,11 +306,6 @@ void level_4::tools() {
 
 // --- shared steps ---
 
-void level_4::popupPulse() {
-    popupBounce();
-    popup_button->setOpacity(kReady);
-}
-
 void level_4::gazeStop() {
     if (Expression_stop_flag || !baby) return;
     baby->fun_faceRotateStop();
@@ -514,7 +509,7 @@ void level_4::powderPuffed() {
 
 void level_4::powderLetGo(const CareTool& t) {
     readyAgain(t);
-    if (powder_applied == 1) popupPulse();
+    if (powder_applied == 1) reopenPopup();
 }
 
 void level_4::stoptool3() {
@@ -580,7 +575,7 @@ void level_4::bandaidFinish() {
     show(bandaid_use, 0.8f);
     show(bandaid_applied);
     showTick(5);
-    popupPulse();
+    reopenPopup();
     completionCheck(0);  // the share badge comes in at scale 0: unseen
 }
 

@@ -104,7 +104,6 @@ protected:
     void gazeStop() override;  // not while an expression must not be interrupted
 
 private:
-    void popupPulse();
     // The drop bottle, slotted into the touch steps after the dropper.
     void bottleBegan();
     void bottleMoved();
