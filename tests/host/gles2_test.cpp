@@ -1,15 +1,17 @@
 // The GLES2 renderer on contexts of its own, with no window system: a lost context and
-// the engine's reload path, textures that no longer hold their decoded pixels, the sizes
-// it refuses, and frames of more quads than 16-bit indices reach.
+// the engine's reload path, textures that no longer hold their decoded pixels, images that
+// share a page, the sizes it refuses, and frames of more quads than 16-bit indices reach.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "engine/engine.h"
 #include "engine/gles2_renderer.h"
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
+#include "gles2/shelf_packer.h"
 #include "host_helpers.h"
 #include "support/egl_context.h"
 #include "texture_backend.h"
@@ -154,6 +156,71 @@ TEST_F(Gles2, DrawsRunsPastWhatSixteenBitIndicesReachAndLoneTriangles) {
                   {155, 205, kBlue}, {185, 245, {0, 0, 0, 255}}};
     for (const auto& p : probes)
         EXPECT_TRUE(near(pixelAt(px, w, p.x, p.y), p.want)) << p.x << "," << p.y << " is " << str(pixelAt(px, w, p.x, p.y));
+}
+
+// Small images share a page and draw in one call; magnified, each one's edge shows its own
+// edge pixels, nothing of the image next to it on the page, also where a sub-rectangle
+// ends at its image's edge.
+TEST_F(Gles2, ImagesSharingAPageShowNothingOfTheirNeighbours) {
+    ASSERT_TRUE(writeSolidPNG(dir_ / "red.png", 8, 8, kRed));
+    ASSERT_TRUE(writeSolidPNG(dir_ / "blue.png", 8, 8, kBlue));
+    auto sprite = [&](const std::string& file, float x, float y, float scale) {
+        eng::Sprite* s = eng::Sprite::create(file);
+        s->setPosition(x, y);
+        s->setScale(scale);
+        layer_->addChild(s);
+        return s;
+    };
+    sprite("red.png", 192, 768, 32);    // pixels 16..80 x 32..96
+    sprite("blue.png", 576, 768, 32);   // pixels 112..176 x 32..96
+    // The top right corner of the green quarter, 8 x 8 of 64 x 64: pixels 80..112 x 176..208.
+    sprite("quad.png", 384, 256, 16)->setTextureRect(eng::Rect(56, 0, 8, 8));
+    std::vector<uint8_t> px = frame();
+    EXPECT_EQ(renderer_->callsLastFrame(), 1);
+    const struct {
+        int x, y;
+        Rgba want;
+    } probes[] = {{16, 64, kRed},   {79, 64, kRed},   {48, 32, kRed},    {48, 95, kRed},    {112, 64, kBlue},
+                  {175, 64, kBlue}, {144, 32, kBlue}, {144, 95, kBlue},  {111, 192, kGreen}, {96, 176, kGreen},
+                  {15, 64, {0, 0, 0, 255}}, {80, 40, {0, 0, 0, 255}}};
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(pixelAt(px, kW, p.x, p.y), p.want, 2)) << p.x << "," << p.y << " is " << str(pixelAt(px, kW, p.x, p.y));
+}
+
+// Places on a page never overlap or leave it, and what is given back comes back: emptied,
+// the page takes one rectangle as large as itself again.
+TEST(ShelfPacker, PlacesNeverOverlapAndComeBack) {
+    struct Placed {
+        int x, y, w, h;
+    };
+    eng::gles2::ShelfPacker packer(256);
+    std::vector<Placed> placed;
+    std::mt19937 rng(7);
+    for (int step = 0; step < 2000; ++step) {
+        if (!placed.empty() && rng() % 3 == 0) {
+            const size_t i = rng() % placed.size();
+            packer.free(placed[i].x, placed[i].y, placed[i].w);
+            placed.erase(placed.begin() + long(i));
+            continue;
+        }
+        Placed p{0, 0, int(1 + rng() % 60), int(1 + rng() % 60)};
+        if (!packer.place(p.w, p.h, &p.x, &p.y)) continue;
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= 256 && p.y + p.h <= 256) << p.x << "," << p.y;
+        for (const Placed& o : placed)
+            ASSERT_FALSE(p.x < o.x + o.w && o.x < p.x + p.w && p.y < o.y + o.h && o.y < p.y + p.h)
+                << "step " << step << ": " << p.x << "," << p.y << " " << p.w << "x" << p.h << " over " << o.x << ","
+                << o.y;
+        placed.push_back(p);
+    }
+    EXPECT_GT(placed.size(), 10u);
+    for (const Placed& p : placed) packer.free(p.x, p.y, p.w);
+    EXPECT_TRUE(packer.empty());
+    int x = -1, y = -1;
+    EXPECT_TRUE(packer.place(256, 256, &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_FALSE(packer.place(1, 1, &x, &y)) << "full";
+    EXPECT_FALSE(eng::gles2::ShelfPacker(64).place(65, 1, &x, &y));
 }
 
 TEST_F(Gles2, RefusesSurfaceSizesGLCannotDraw) {

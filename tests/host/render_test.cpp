@@ -237,7 +237,8 @@ TEST_P(Renderers, BatchingKeepsDrawingOrder) {
     } probes[] = {{90, kRed}, {100, kBlue}, {110, kRed}, {130, kRed}};
     for (const auto& p : probes)
         EXPECT_TRUE(near(s.at(p.x, 262), p.want)) << "design x " << 2 * p.x << ": " << str(s.at(p.x, 262));
-    EXPECT_EQ(callsLastFrame(), 4) << "red, blue, red, then the 50 blue sprites as one call";
+    if (GetParam() == Draw::Gles2) EXPECT_EQ(callsLastFrame(), 1) << "both images on one page: one call, in order";
+    else EXPECT_EQ(callsLastFrame(), 4) << "red, blue, red, then the 50 blue sprites as one call";
 }
 
 // Window-sized and larger images: SDL's software rasteriser reads past the texture of a

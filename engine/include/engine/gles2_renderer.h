@@ -14,8 +14,11 @@
 // two become one, any other triangle a quad of no second area): all its corners go to the
 // GPU in one upload into a buffer kept from frame to frame, then one indexed draw call
 // (16-bit indices, from one static index buffer) per run of consecutive quads with the
-// same texture and blend mode. The frame stays recorded until the next one
-// begins, so readPixels can draw it again and read it at any time. Drawing on demand
+// same GL texture and blend mode. Images of up to 1022 pixels a side share 2048 x 2048
+// pages (each with a border that repeats its edge pixels, so that filtering at its edge
+// reads what clamping would), so sprites of different small images make one run; larger
+// images, and any past four pages, get a texture of their own. The frame stays recorded
+// until the next one begins, so readPixels can draw it again and read it at any time. Drawing on demand
 // (headless) skips the draw at the frame's end: only frames whose pixels are read cost
 // any rasterising.
 //
@@ -25,7 +28,8 @@
 // A lost context (an Android surface recreated with a new EGL context): contextLost()
 // forgets every GL object without deleting it, since its name means nothing, or another
 // object, in the new context. The engine's reload path (gpu::reloadDefaultShaders and
-// friends) then builds the shaders, the buffer and every texture again.
+// friends) then builds the shaders, the buffer and every texture again, each image in the
+// place on its page it had before, so the frames after draw the same pixels.
 #pragma once
 #include <functional>
 #include <memory>

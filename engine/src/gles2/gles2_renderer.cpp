@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/texture.h"
+#include "shelf_packer.h"
 #include "texture_backend.h"
 #include "vertex_writer.h"
 
@@ -55,6 +58,35 @@ enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 // from the start of the frame's vertices. A frame with more quads than 16-bit indices
 // reach draws them in chunks, the vertex pointers moved to each chunk's start.
 constexpr size_t kQuadsPerChunk = 65536 / 4;
+
+// Images of up to half a page's side share pages, so that a frame's sprites of many small
+// images draw in a few calls: on a software GL above all, each change of texture costs more
+// than the draw. Pages are made as they are needed, up to a few; past those an image gets a
+// texture of its own, as a larger one does.
+constexpr int kPageSize = 2048;
+constexpr size_t kMaxPages = 4;
+
+void setSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The w x h image with a border one pixel wide that repeats its edge: linear filtering at
+// the image's edge then reads on the page what clamping to its own edge would read.
+std::vector<unsigned char> withBorder(const unsigned char* px, int w, int h) {
+    const size_t row = size_t(w) * 4, out = row + 8;
+    std::vector<unsigned char> b(out * size_t(h + 2));
+    for (int y = 0; y < h + 2; ++y) {
+        const unsigned char* src = px + size_t(std::clamp(y - 1, 0, h - 1)) * row;
+        unsigned char* dst = b.data() + size_t(y) * out;
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + 4, src, row);
+        std::memcpy(dst + 4 + row, src + row - 4, 4);
+    }
+    return b;
+}
 
 
 // The two triangles (a, b, c), (c, b, d) of a quad, as writeQuad lays them out.
@@ -124,8 +156,34 @@ struct Gles2Renderer::Impl {
     // State set during a draw pass; invalid between passes.
     GLuint boundTexture = 0;
     int boundBlend = -1;
+    size_t drawnChunk = 0;  // the chunk the vertex pointers are at
 
-    std::set<Texture*> uploaded;  // every texture with a GPU copy, for a lost context and shutdown
+    // The textures' GPU copies: a texture of its own, or a place on a page shared with others.
+    struct Page {
+        GLuint name = 0;
+        ShelfPacker packer;
+        explicit Page(int size) : packer(size) {}
+    };
+    struct Copy {
+        GLuint name;  // what to bind
+        Page* page;   // null for a texture of its own
+        int x, y, w, h;  // the place on the page, border included
+        float u0, v0, su, sv;  // texture coordinates onto the page: (u * su + u0, v * sv + v0)
+    };
+    std::vector<std::unique_ptr<Page>> pages;
+    int pageSize = kPageSize;
+    std::unordered_map<Texture*, Copy> uploaded;  // every texture with a GPU copy, for a lost context and shutdown
+    // Places on pages held over a lost context for the textures the reload uploads again,
+    // so that they draw exactly as before. What the reload leaves is given back at its end.
+    std::unordered_map<Texture*, Copy> keptPlaces;
+
+    // A recorded run as drawn: what it binds, and where its texture lies on a page.
+    struct Target {
+        GLuint name;
+        const Copy* onPage;
+    };
+    std::vector<Target> targets;
+    std::vector<Vertex> moved;  // the frame's corners with page coordinates, when any run is on a page
     std::set<std::string> reported;  // files whose failed upload was logged: once is enough
     int callsLastFrame = 0;
     bool reportedGLError = false;
@@ -136,7 +194,12 @@ struct Gles2Renderer::Impl {
     void offerSpare();
     void reclaimSpare();
     bool ensureIndices(size_t quads);
-    void upload();
+    bool makePageTexture(Page& page);
+    bool placeOnPage(const unsigned char* px, int w, int h, const Copy* kept, Copy* out);
+    void giveBack(Page* page, int x, int y, int w);
+    void giveBackKeptPlaces();
+    void upload(const Vertex* v, size_t count);
+    void drawQuadRange(size_t first, size_t end);
     void pointAttributesAt(size_t firstQuad);
     void dropRecording();
     void updateView();
@@ -194,7 +257,80 @@ void Gles2Renderer::Impl::makePrimitives() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
         boundTexture = 0;
     }
+    giveBackKeptPlaces();  // the reload after a lost context is over
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    pageSize = maxTextureSize > 0 ? std::min(kPageSize, int(maxTextureSize)) : kPageSize;
+}
+
+bool Gles2Renderer::Impl::makePageTexture(Page& page) {
+    glGenTextures(1, &page.name);
+    glBindTexture(GL_TEXTURE_2D, page.name);
+    boundTexture = page.name;
+    setSampling();
+    const int size = page.packer.size();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() == GL_NO_ERROR) return true;
+    glDeleteTextures(1, &page.name);
+    page.name = boundTexture = 0;
+    return false;
+}
+
+// On a page: in the place `kept` held before the context was lost, if any, else wherever
+// there is room. False when no page takes it.
+bool Gles2Renderer::Impl::placeOnPage(const unsigned char* px, int w, int h, const Copy* kept, Copy* out) {
+    const int bw = w + 2, bh = h + 2;
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (kept && kept->w == bw && kept->h == bh) {
+        page = kept->page;
+        x = kept->x;
+        y = kept->y;
+        if (!page->name && !makePageTexture(*page)) {
+            giveBack(page, x, y, bw);
+            return false;
+        }
+    } else {
+        if (kept) giveBack(kept->page, kept->x, kept->y, kept->w);
+        if (bw > pageSize / 2 || bh > pageSize / 2) return false;
+        for (const auto& p : pages)
+            if (p->name && p->packer.place(bw, bh, &x, &y)) {
+                page = p.get();
+                break;
+            }
+        if (!page) {
+            if (pages.size() >= kMaxPages) return false;
+            auto made = std::make_unique<Page>(pageSize);
+            if (!made->packer.place(bw, bh, &x, &y) || !makePageTexture(*made)) return false;
+            page = made.get();
+            pages.push_back(std::move(made));
+        }
+    }
+    const std::vector<unsigned char> bordered = withBorder(px, w, h);
+    bindTexture(page->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of (w + 2) * 4 bytes
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
+    if (glGetError() != GL_NO_ERROR) {
+        giveBack(page, x, y, bw);
+        return false;
+    }
+    const float s = 1.f / float(page->packer.size());
+    *out = Copy{page->name, page, x, y, bw, bh, float(x + 1) * s, float(y + 1) * s, float(w) * s, float(h) * s};
+    return true;
+}
+
+// A page nothing is on any more goes.
+void Gles2Renderer::Impl::giveBack(Page* page, int x, int y, int w) {
+    page->packer.free(x, y, w);
+    if (!page->packer.empty()) return;
+    if (page->name) glDeleteTextures(1, &page->name);
+    if (boundTexture == page->name) boundTexture = 0;
+    pages.erase(std::find_if(pages.begin(), pages.end(), [page](const auto& p) { return p.get() == page; }));
+}
+
+void Gles2Renderer::Impl::giveBackKeptPlaces() {
+    std::unordered_map<Texture*, Copy> left;
+    left.swap(keptPlaces);
+    for (const auto& [t, c] : left) giveBack(c.page, c.x, c.y, c.w);
 }
 
 Vertex* Gles2Renderer::Impl::room(Texture* t, size_t quads, Blend b) {
@@ -299,12 +435,15 @@ Gles2Renderer::~Gles2Renderer() {
     // Textures outlive the renderer (the cache is process-wide): forget their GPU copies
     // first, so none that goes with the recording below calls back into a renderer half
     // gone, or is left behind in `uploaded`.
-    for (Texture* t : m.uploaded) {
-        GLuint name = nameOf(*t);
-        if (name) glDeleteTextures(1, &name);
+    for (auto& [t, copy] : m.uploaded) {
+        if (!copy.page) glDeleteTextures(1, &copy.name);
         setName(*t, 0);
     }
     m.uploaded.clear();
+    m.keptPlaces.clear();
+    for (const auto& p : m.pages)
+        if (p->name) glDeleteTextures(1, &p->name);
+    m.pages.clear();
     m.dropRecording();
     if (m.white) glDeleteTextures(1, &m.white);
     if (m.buffer) glDeleteBuffers(1, &m.buffer);
@@ -343,8 +482,12 @@ void Gles2Renderer::contextLost() {
     m.program = m.buffer = m.indexBuffer = m.white = 0;
     m.bufferBytes = m.indexQuads = 0;
     m.viewportUniform = m.textureUniform = -1;
-    for (Texture* t : m.uploaded) setName(*t, 0);
+    for (auto& [t, copy] : m.uploaded) {
+        setName(*t, 0);
+        if (copy.page) m.keptPlaces[t] = copy;
+    }
     m.uploaded.clear();
+    for (const auto& p : m.pages) p->name = 0;
     m.boundTexture = 0;
     m.boundBlend = -1;
 }
@@ -425,16 +568,16 @@ bool Gles2Renderer::Impl::ensureIndices(size_t quads) {
 }
 
 // Into the buffer the renderer keeps: made again only when the frame outgrows it.
-void Gles2Renderer::Impl::upload() {
+void Gles2Renderer::Impl::upload(const Vertex* v, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const size_t bytes = corners.size() * sizeof(Vertex);
+    const size_t bytes = count * sizeof(Vertex);
     if (bytes > bufferBytes) {
         size_t grown = std::max(bufferBytes * 2, size_t(4096));
         while (grown < bytes) grown *= 2;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grown), nullptr, GL_DYNAMIC_DRAW);
         bufferBytes = grown;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), corners.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), v);
 }
 
 void Gles2Renderer::Impl::pointAttributesAt(size_t firstQuad) {
@@ -444,6 +587,21 @@ void Gles2Renderer::Impl::pointAttributesAt(size_t firstQuad) {
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
     glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
+}
+
+// One draw, but for the rare range that crosses a chunk's end.
+void Gles2Renderer::Impl::drawQuadRange(size_t first, size_t end) {
+    for (size_t q = first; q < end;) {
+        if (q / kQuadsPerChunk != drawnChunk) {
+            drawnChunk = q / kQuadsPerChunk;
+            pointAttributesAt(drawnChunk * kQuadsPerChunk);
+        }
+        const size_t from = q - drawnChunk * kQuadsPerChunk, upto = std::min(end, (drawnChunk + 1) * kQuadsPerChunk);
+        glDrawElements(GL_TRIANGLES, GLsizei((upto - q) * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(from * 6 * sizeof(uint16_t)));
+        ++callsLastFrame;
+        q = upto;
+    }
 }
 
 void Gles2Renderer::Impl::drawRecorded() {
@@ -474,35 +632,52 @@ void Gles2Renderer::Impl::drawRecorded() {
     const size_t quads = corners.size() / 4;
     if (!program || !buffer || !indexBuffer || quads == 0) return;
 
+    // Every run's texture first (uploaded now if it has not been), so that the corners of
+    // runs on a page go up with their coordinates moved onto it.
+    targets.clear();
+    bool anyOnPage = false;
+    for (const Run& r : runs) {
+        const GLuint name = textureFor(r.texture);
+        auto it = r.texture && name ? uploaded.find(r.texture) : uploaded.end();
+        const Copy* onPage = it != uploaded.end() && it->second.page ? &it->second : nullptr;
+        targets.push_back({name, onPage});
+        anyOnPage = anyOnPage || onPage;
+    }
+    if (anyOnPage) {
+        moved.assign(corners.data(), corners.data() + corners.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const Copy* c = targets[i].onPage;
+            if (!c) continue;
+            for (Vertex *v = &moved[runs[i].first * 4], *end = v + runs[i].count * 4; v != end; ++v) {
+                v->u = v->u * c->su + c->u0;
+                v->v = v->v * c->sv + c->v0;
+            }
+        }
+    }
+
     glUseProgram(program);
     glUniform2f(viewportUniform, float(outW), float(outH));
     glUniform1i(textureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
-    upload();
+    upload(anyOnPage ? moved.data() : corners.data(), corners.size());
     ensureIndices(quads);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
-    size_t chunk = 0;
+    drawnChunk = 0;
     pointAttributesAt(0);
     glEnable(GL_BLEND);
-    for (const Run& r : runs) {
-        GLuint name = textureFor(r.texture);
-        if (!name) continue;  // no GPU copy could be made; logged by the upload
-        bindTexture(name);
-        setBlend(r.blend);
-        // One draw a run, but for the rare run that crosses a chunk's end.
-        for (size_t q = r.first, end = r.first + r.count; q < end;) {
-            if (q / kQuadsPerChunk != chunk) {
-                chunk = q / kQuadsPerChunk;
-                pointAttributesAt(chunk * kQuadsPerChunk);
-            }
-            const size_t from = q - chunk * kQuadsPerChunk, upto = std::min(end, (chunk + 1) * kQuadsPerChunk);
-            glDrawElements(GL_TRIANGLES, GLsizei((upto - q) * 6), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(from * 6 * sizeof(uint16_t)));
-            ++callsLastFrame;
-            q = upto;
+    // One draw for consecutive runs that bind the same texture (a page) with one blend mode.
+    for (size_t i = 0; i < runs.size();) {
+        const GLuint name = targets[i].name;
+        size_t j = i + 1;
+        while (j < runs.size() && targets[j].name == name && runs[j].blend == runs[i].blend) ++j;
+        if (name) {  // else no GPU copy could be made; logged by the upload
+            bindTexture(name);
+            setBlend(runs[i].blend);
+            drawQuadRange(runs[i].first, runs[j - 1].first + runs[j - 1].count);
         }
+        i = j;
     }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR && !reportedGLError) {
@@ -547,37 +722,48 @@ void Gles2Renderer::uploadTexture(Texture* texture) {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
         // errors of earlier calls, not this upload's
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    m.boundTexture = name;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of w * 4 bytes
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
-        fail("renderer: cannot create a %d x %d texture for '%s' (GL error 0x%04x); not drawn", w, h,
-             texture->file().c_str(), unsigned(err));
-        glDeleteTextures(1, &name);
-        m.boundTexture = 0;
-        return;
+    std::optional<Impl::Copy> kept;
+    if (auto it = m.keptPlaces.find(texture); it != m.keptPlaces.end()) {
+        kept = it->second;
+        m.keptPlaces.erase(it);
+    }
+    Impl::Copy copy{};
+    if (!m.placeOnPage(px.data(), w, h, kept ? &*kept : nullptr, &copy)) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        m.boundTexture = name;
+        setSampling();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of w * 4 bytes
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+            fail("renderer: cannot create a %d x %d texture for '%s' (GL error 0x%04x); not drawn", w, h,
+                 texture->file().c_str(), unsigned(err));
+            glDeleteTextures(1, &name);
+            m.boundTexture = 0;
+            return;
+        }
+        copy = Impl::Copy{name, nullptr, 0, 0, w, h, 0, 0, 1, 1};
     }
     TextureBackend::dropPixels(*texture);  // the GL has its copy
-    setName(*texture, name);
-    m.uploaded.insert(texture);
+    setName(*texture, copy.name);
+    m.uploaded[texture] = copy;
 }
 
 void Gles2Renderer::releaseTexture(Texture* texture) {
     if (!texture) return;
     Impl& m = *impl_;
-    if (GLuint name = nameOf(*texture)) {
-        glDeleteTextures(1, &name);
-        if (m.boundTexture == name) m.boundTexture = 0;
+    if (auto it = m.uploaded.find(texture); it != m.uploaded.end()) {
+        const Impl::Copy c = it->second;
+        m.uploaded.erase(it);
+        if (c.page) {
+            m.giveBack(c.page, c.x, c.y, c.w);
+        } else {
+            glDeleteTextures(1, &c.name);
+            if (m.boundTexture == c.name) m.boundTexture = 0;
+        }
     }
     setName(*texture, 0);
-    m.uploaded.erase(texture);
 }
 
 bool Gles2Renderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
