@@ -1,8 +1,10 @@
 // The frame all four care phases share: creation skeleton, background, corner menu,
 // progress panel with one tick per tool, hint hands, hit zones, the touch skeleton, the
-// sound toggle, home button, back key, voice-line debounce and the completion step; and
-// the shared tool steps (lock the others, unlock all, drag layering, follow the finger,
-// the target test, put-back to the rest pose, bursts, pop-up bounces, once-reactions).
+// sound toggle, home button, back key, voice-line debounce and the completion step; the
+// tools' touch loop (each row's pick-up, drag and let-go steps, in tray order) and the
+// shared tool steps (lock the others, unlock all, drag layering, follow the finger, the
+// target test, arrival, finish, put-back to the rest pose, bursts, pop-up bounces,
+// once-reactions).
 //
 // A phase class derives from CarePhase, hands its CarePhaseDef (phase 1's values are the
 // defaults; a phase names only what differs) to the constructor, describes its sprites

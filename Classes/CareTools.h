@@ -4,10 +4,11 @@
 //
 // - SpriteRow: one sprite with its image, place, scale, z-order, opacity and parent. These
 //   are the creation values and also the rest pose every put-back returns the sprite to.
-// - CareTool: one tray tool: the sprite on the tray, the sprites the finger holds (the
-//   first is the one tested against the target), its targets, the hint hand, where the
-//   held sprite sits against the finger, the finger's allowed range, and when the tray
-//   sprite stays locked. Rows are in tray order; row n is tool n with tick n.
+// - CareTool: one tray tool's whole life: the sprite on the tray, the sprites the finger
+//   holds (the first is the one tested against the target), its targets, the hint hand,
+//   when the tray sprite stays locked; its pick-up, drag (grip, range, layering), arrival,
+//   finish and put-back, and the tool's own hooks each step runs last. Rows are in tray
+//   order; row n is tool n with tick n; a row's setters follow the tool's life.
 // - HandRow: a hint hand, bobbing between two points.
 // - Timed: a one-shot routine with its delay, scheduled on the scene layer by name.
 //

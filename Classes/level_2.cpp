@@ -87,12 +87,12 @@ bool dripDone(const L& l) { return l.drip_done; }
 const std::vector<CareTool>& toolTable() {
     static const std::vector<CareTool> rows = {
         CareTool(&L::bp_machine)
-            .says("check the blood pressure.mp3")
-            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
             .holding({&L::cuff_arm})
-            .heldLook(scaled(1))  // still at its rest place
             .aimedAt({442, 435})
             .hintedBy(&L::bp_hand)
+            .says("check the blood pressure.mp3")
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
+            .heldLook(scaled(1))  // still at its rest place
             .heldAs(&L::tool1_pick, &L::tool1_placed)
             .arrivesWith({559, 394})
             .parksAt(Place(520, 399).onTall(560, 430))
@@ -100,32 +100,29 @@ const std::vector<CareTool>& toolTable() {
             .onLetGo(&L::idleAgain),
         CareTool(&L::ecg_machine)
             .holding({&L::ecg_wire})
+            .aimedAt({361, 428})
+            .hintedBy(&L::ecg_hand)
             .heldLook(scaled(1).onTall(scaled(0.8f)))
             .marksTrayWhenHeld()
             .pickedUpAt(Offset(-200, 0).onTall(-100, 0))
-            .aimedAt({361, 428})
-            .hintedBy(&L::ecg_hand)
+            .heldAs(&L::tool2_pick, &L::tool2_placed)
             .grippedAt(Offset(-200, 0).onTall(-100, 0))
             .within(Range::maxX(479, 179))
-            .heldAs(&L::tool2_pick, &L::tool2_placed)
             .onDrag(&L::ecgDragged)
             .arrivesSoundFirst("2.ECG Window Slide In.mp3", {366, 422})  // a cancelled wire has no size and cannot hit
             .parksAt(Place(166, 373).onTall(166, 303))
             .thenRuns(kStopTool2)
             .onArrival(&L::ecgArrived)
-            .onLetGo(&L::ecgToTray),
+            .putsHeldBackAt({260, 180})  // also on the tall phone, where it was made at the origin
+            .onLetGo(&L::idleAgain),
         CareTool(&L::thermometer)
-            .says("check the temprature.mp3")
-            .reactsOnce(&Puppet::HurtExpression, &L::tool3_reacted)
             .holding({&L::thermometer_in_use})
-            .heldLook(scaled(1))  // still at its rest place
-            .marksTrayWhenHeld()
-            .finishesWithStarsAt({367, 444})
-            .finishReaction(&Puppet::HappyExpression)
-            .finishTicks()
-            .finishBounces()
             .aimedAt({370, 823})
             .hintedBy(&L::temp_hand)
+            .says("check the temprature.mp3")
+            .reactsOnce(&Puppet::HurtExpression, &L::tool3_reacted)
+            .heldLook(scaled(1))  // still at its rest place
+            .marksTrayWhenHeld()
             .heldAs(&L::tool3_pick, &L::tool3_placed)
             .beforePickUp(&L::purgeBeforeVoice)
             .onDrag(&L::thermometerDragged)
@@ -134,50 +131,54 @@ const std::vector<CareTool>& toolTable() {
             .thenRuns(kStopThermometerSound)
             .thenRuns(kStopTool3)
             .onArrival(&L::thermometerArrived)
+            .finishesWithStarsAt({367, 444})
+            .finishReaction(&Puppet::HappyExpression)
+            .finishTicks()
+            .finishBounces()
             .onLetGo(&L::thermometerLetGo),
         // The tube is tested, unseen, under the finger; the needle tip is shown below it and
         // cancels the drag once it has risen to y 250 (tall phone: 160).
         CareTool(&L::needle_panel)
-            .reactsOnce(&Puppet::SadExpression, &L::tool4_reacted)
-            .finishesWithStarsAt({600, 345}, 2)
-            .finishReaction(&Puppet::HappyExpression)
-            .finishTicks()
-            .finishBounces()
             .holding({&L::needle_in_use})
             .aimedAt({600, 291})
             .hintedBy(&L::needle_hand)
+            .lockedWhile(dripDone)
+            .reactsOnce(&Puppet::SadExpression, &L::tool4_reacted)
+            .heldAs(&L::tool4_pick, &L::tool4_placed)
+            .onPickUp(&L::needlePickedUp)
             .lookWhileHeld(kInvisible)
             .showing(&L::needle_tip, Offset(150, -220).onTall(60, -80))
             .within(Range::maxY(250, 160))
-            .lockedWhile(dripDone)
-            .heldAs(&L::tool4_pick, &L::tool4_placed)
-            .onPickUp(&L::needlePickedUp)
             .dragsWith(&L::needleDragged)
             .arrivesSoundFirst("7.Niddle Puncture.mp3", {581, 311})  // the needle goes in
             .parksAt(Place(580, 331).onTall(730, 191))
             .thenRuns(kStopTool4)
             .thenRuns(kStopInjectionSound)
             .onArrival(&L::needleArrived)
-            .onLetGo(&L::needleToTray),
-        CareTool(&L::mask_panel)
-            .says("oh time for oxygen.mp3", 1.3f)
-            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool5_reacted)
-            .holding({&L::mask_in_use})
-            .heldLook(scaled(1))
-            .marksTrayWhenHeld()
-            .pickedUpAt(Offset(550, -100).onTall(210, -10))
-            .finishesWithStarsAt({383, 393})
+            .finishesWithStarsAt({600, 345}, 2)
             .finishReaction(&Puppet::HappyExpression)
             .finishTicks()
             .finishBounces()
+            .onLetGo(&L::needleToTray),
+        CareTool(&L::mask_panel)
+            .holding({&L::mask_in_use})
             .aimedAt({358, 730})
             .hintedBy(&L::mask_hand)
-            .grippedAt(Offset(550, -100).onTall(240, -40))
+            .says("oh time for oxygen.mp3", 1.3f)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool5_reacted)
+            .heldLook(scaled(1))
+            .marksTrayWhenHeld()
+            .pickedUpAt(Offset(550, -100).onTall(210, -10))
             .heldAs(&L::tool5_pick, &L::tool5_placed)
+            .grippedAt(Offset(550, -100).onTall(240, -40))
             .arrivesWith({372, 611}, "9.Mask On face.mp3")
             .parksAt(Place(938, 550).onTall(1008, 630))
             .thenRuns(kStopTool5)
             .thenRuns(kMaskSound)
+            .finishesWithStarsAt({383, 393})
+            .finishReaction(&Puppet::HappyExpression)
+            .finishTicks()
+            .finishBounces()
             .onLetGo(&L::idleAgain),
     };
     return rows;
@@ -386,24 +387,13 @@ void level_2::stoptool1() {
 
 // --- tool 2, ECG: the wire's electrode onto the chest, the monitor slides in ---
 
-// The tray as it was, the wire off the screen.
-void level_2::ecgToTray() {
-    popup_button->setOpacity(def.popup_open_opacity);
-    hideHand(ecg_hand);
-    ecg_wire->setOpacity(kIdle);
-    toRest(ecg_machine);
-    hide(ecg_wire);
-    ecg_wire->setPosition(at(260, 180));
-    tool2_placed = false;
-}
-
 // Dragged too far right: back to the tray at once.
 void level_2::ecgDragged() {
-    if (touch_point.x < tool(2).range.x()) return;
-    unlockAll();
+    const CareTool& t = tool(2);
+    if (touch_point.x < t.range.x()) return;
     if (tall()) log("hmmmmmmm.......");
-    cornerRestoreStep();
-    ecgToTray();
+    putBackToTray(t);
+    idleAgain(t);
 }
 
 void level_2::ecgArrived() {

@@ -31,7 +31,6 @@ public:
     void cuffArrived();
     void ecgDragged();
     void ecgArrived();
-    void ecgToTray();  // the tray as it was, the wire off the screen
     void purgeBeforeVoice();
     void thermometerDragged();
     void thermometerArrived();

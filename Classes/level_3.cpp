@@ -105,17 +105,17 @@ const std::vector<CareTool>& toolTable() {
     // the other tools, so a drag dims none.
     static const std::vector<CareTool> rows = {
         CareTool(&L::clamp1)
+            .holding({&L::clamp1_bottom, &L::clamp1_top})
+            .aimedAt({325, 405, 1, 1})
+            .pulsesTo(kPulseHigh)
             .pickableWhile(uncut)
             .heldAs(&L::tool1_pick, &L::clamp1_placed)
             .onPickUp(&L::pieceTaken)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool1_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
-            .holding({&L::clamp1_bottom, &L::clamp1_top})
             .heldLook(scaled(1))  // still at their tray place
             .marksTrayWhenHeld()
-            .aimedAt({325, 405, 1, 1})
             .leavesOthersOpen()
-            .pulsesTo(kPulseHigh)
             .arrivesWith({411, 376}, "put on the clips and cut the amblical code.mp3")
             .cancelsOnArrival()
             .hidesOnArrival(&L::clamp1_hand)
@@ -125,17 +125,17 @@ const std::vector<CareTool>& toolTable() {
             .putBackLeaves(100)
             .onLetGo(&L::clamp1LetGo),
         CareTool(&L::clamp2)
+            .holding({&L::clamp2_bottom, &L::clamp2_top})
+            .aimedAt({495, 265, 1, 1})
+            .pulsesTo(kPulseHigh)
             .pickableWhile(clamp2Ready)
             .heldAs(&L::tool2_pick, &L::clamp2_placed)
             .onPickUp(&L::pieceTaken)
             .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool2_reacted)
             .picksUpWith("13.Baby Navel Pick .mp3")
-            .holding({&L::clamp2_bottom, &L::clamp2_top})
             .heldLook(scaled(1))
             .marksTrayWhenHeld()
-            .aimedAt({495, 265, 1, 1})
             .leavesOthersOpen()
-            .pulsesTo(kPulseHigh)
             .arrivesWith({421, 280})
             .cancelsOnArrival()
             .hidesOnArrival(&L::clamp2_hand)
@@ -145,15 +145,15 @@ const std::vector<CareTool>& toolTable() {
             .staysPlaced(&L::scissors_unlocked, clamp1Done)
             .putBackLeaves(100),
         CareTool(&L::scissors)
+            .holding({&L::scissors_top, &L::scissors_bottom})
+            .aimedAt({355, 318, 1, 1})
+            .pulsesTo(kPulseHigh)
             .pickableWhile(scissorsReady)
             .heldAs(&L::tool3_pick, &L::scissors_placed)
             .onPickUp(&L::pieceTaken)
-            .leavesOthersOpen()
-            .holding({&L::scissors_top, &L::scissors_bottom})
             .heldLook(scaled(1))
             .marksTrayWhenHeld()
-            .aimedAt({355, 318, 1, 1})
-            .pulsesTo(kPulseHigh)
+            .leavesOthersOpen()
             .arrivesWith({421, 332}, "14.Navel Cut.mp3")
             .hidesOnArrival(&L::scissors_hand)  // its hint shows it again until the touch ends
             .parksOnTarget()
@@ -162,38 +162,38 @@ const std::vector<CareTool>& toolTable() {
             .letGoTestedBy(&L::scissors_bottom)  // the bottom blade, not the top one dragged
             .putBackLeaves(100),
         CareTool(&L::bandaid)
-            .pickableWhile(bandaidReady)
-            .heldAs(&L::tool4_pick, &L::bandaid_placed)
-            .onPickUp(&L::bandaidTaken)
-            .onDrag(&L::bandaidDragged)
-            .says("put on a banded.mp3", 0.3f)
-            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool4_reacted)
-            .leavesOthersOpen()
             .holding({&L::bandaid_in_use})
-            .heldLook(scaled(1))
-            .marksTrayWhenHeld()
             .aimedAt({428, 415, 1, 1})
             .restsOn({428, 415, 0.5f, 0.5f})  // let go on the navel, it stays
             .pulsesTo(kPulseHigh)
+            .pickableWhile(bandaidReady)
+            .heldAs(&L::tool4_pick, &L::bandaid_placed)
+            .onPickUp(&L::bandaidTaken)
+            .says("put on a banded.mp3", 0.3f)
+            .reactsOnce(&Puppet::BlinkingEyeExpression, &L::tool4_reacted)
+            .heldLook(scaled(1))
+            .marksTrayWhenHeld()
+            .onDrag(&L::bandaidDragged)
+            .leavesOthersOpen()
             .silencesOnArrival()  // the crying stops
             .arrivesWith({429, 414}, "15.Band-aid on Navel.mp3")
             .cancelsOnArrival()
             .hidesOnArrival(&L::bandaid_hand)
             .thenRuns(kStopTool1)
-            .finishTicks()  // on the navel
             .onArrival(&L::bandaidOnNavel)
+            .finishTicks()  // on the navel
             .hiddenAfterPutBack()
             .putBackLeaves(100)
             .onLetGo(&L::bandaidLetGo),
         // Laid on at once, never dragged: tested where it lies.
         CareTool(&L::towel_panel)
+            .holding({&L::towel_in_use})
+            .aimedAt({428, 384, 1, 1})
+            .pulsesTo(kPulseHigh)
             .pickableWhile(towelReady)
             .beforePickUp(&L::towelClicked)
             .reactsOnce(&Puppet::HappyExpression, &L::tool5_reacted)
-            .onPickUp(&L::towelLaidOn)
-            .holding({&L::towel_in_use})
-            .aimedAt({428, 384, 1, 1})
-            .pulsesTo(kPulseHigh),
+            .onPickUp(&L::towelLaidOn),
     };
     return rows;
 }
