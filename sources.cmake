@@ -9,6 +9,7 @@ file(GLOB JNI_ENTRY_SOURCES CONFIGURE_DEPENDS ${MIVOLUNE_ROOT}/jni/entry/*.cpp)
 # The entry points every platform shares, free of JNI: the surface entry and the Java
 # side's callbacks (the host's script sends them too).
 set(ENTRY_SOURCES ${MIVOLUNE_ROOT}/jni/entry/surface_entry.cpp ${MIVOLUNE_ROOT}/jni/entry/callbacks.cpp)
-# The host's script runner, state dump and layouts, which the web page's test mode reuses.
+# The host's script runner, state dump and layouts, which the web page's test mode and the
+# playthrough benchmarks reuse.
 set(HOST_SCRIPT_SOURCES ${MIVOLUNE_ROOT}/host/script.cpp ${MIVOLUNE_ROOT}/host/script_parse.cpp
     ${MIVOLUNE_ROOT}/host/dump.cpp ${MIVOLUNE_ROOT}/host/layout.cpp)

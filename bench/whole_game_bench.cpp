@@ -117,7 +117,7 @@ void BM_WholeGameFrames(benchmark::State& state) {
         playthrough_bench::launch(p, "mivolune_whole_game_bench_store");
         std::vector<Frame>& frames = plays.emplace_back();
         int phase = 0;
-        eng::Scene* running = eng::Director::get().getRunningScene();
+        eng::Scene* running = nullptr;  // frame 0 is the first of the scene the launch runs
         host::Runner runner(*p, options, "whole_game");
         runner.setFrame([&] {
             const bench::Clock::time_point t0 = bench::Clock::now();
@@ -191,6 +191,14 @@ void BM_WholeGameFrames(benchmark::State& state) {
     };
     for (size_t i = 0; i < scripts.size(); ++i) row(scripts[i].name, summarise(frames, int(i)));
     row("whole game", all);
+    // Each late decode, with what its frame logged: what to decode ahead.
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        if (f.first || f.scenes || f.decodes == 0) continue;
+        std::fprintf(stderr, "late: frame %zu, %s (%s), %d decodes\n", i, f.screen.c_str(),
+                     scripts[size_t(f.phase)].name.c_str(), f.decodes);
+        for (const std::string& line : f.log) std::fprintf(stderr, "    %s\n", line.c_str());
+    }
 
     if (const char* n = std::getenv("WHOLE_GAME_WORST")) {
         std::vector<size_t> order(frames.size());
