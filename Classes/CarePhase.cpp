@@ -68,6 +68,12 @@ void CarePhase::decodeAhead(const std::vector<std::string>& files) {
     for (TextureHold& t : TextureCache::get().preload(files)) decoded_ahead.push_back(std::move(t));
 }
 
+void CarePhase::decodeAhead(const navigation::Ahead& next) {
+    decodeAhead(next.images);
+    for (TextureHold& t : ParticleSystem::preload(next.emitters)) decoded_ahead.push_back(std::move(t));
+    Audio::get().preloadEffects(next.sounds);
+}
+
 Action* CarePhase::frames(std::vector<std::string> files, float delay, int loops) {
     return Animate::create(Animation::create(std::move(files), delay, loops));
 }

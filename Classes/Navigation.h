@@ -2,6 +2,8 @@
 // that class (the class's own scene()). Screens go through these instead of including
 // one another, so a screen's header is read only by its own source and by this file.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -15,6 +17,13 @@ eng::Scene* levelScreen();
 eng::Scene* level1();
 eng::Scene* level2();
 eng::Scene* level3();  // the delivery, reached from phase 2's hand-over
+
+// What a screen asks for as it is made: decoded and read by the screen before it, where the
+// new one comes with no fade to cover its decoding (phase 2's countdown before phase 3).
+struct Ahead {
+    std::vector<std::string> images, emitters, sounds;
+};
+Ahead level3Ahead();
 eng::Scene* level4();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier

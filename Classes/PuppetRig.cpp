@@ -242,6 +242,18 @@ void faceReset(P& p, Reset kind) {
 // ---------------------------------------------------------------------------------
 // Rig
 
+// The expression frames a puppet decodes as it is built.
+template <class P>
+std::vector<std::string> framesAhead(const PuppetTraits<P>& k) {
+    std::vector<std::string> ahead;
+    for (const auto* series : {&k.left_lid_frames, &k.right_lid_frames, &k.mouth_frames}) {
+        const std::vector<std::string> f =
+            frameFiles(*series, series == &k.mouth_frames ? kMouthFramesShown : kLidFramesShown);
+        ahead.insert(ahead.end(), f.begin(), f.end());
+    }
+    return ahead;
+}
+
 template <class P>
 bool build(P& p) {
     const PuppetTraits<P>& k = traitsOf(p);
@@ -287,13 +299,7 @@ bool build(P& p) {
         parents[static_cast<int>(part.parent)]->addChild(s, part.z);
     }
     // Decoded with the puppet, not on the frame an expression first shows them.
-    std::vector<std::string> ahead;
-    for (const auto* series : {&k.left_lid_frames, &k.right_lid_frames, &k.mouth_frames}) {
-        const std::vector<std::string> f =
-            frameFiles(*series, series == &k.mouth_frames ? kMouthFramesShown : kLidFramesShown);
-        ahead.insert(ahead.end(), f.begin(), f.end());
-    }
-    p.decoded_ahead = TextureCache::get().preload(ahead);
+    p.decoded_ahead = TextureCache::get().preload(framesAhead(k));
     // The face resets and the idle blink run on most touches: their animations are made
     // now, the other expressions' the first time each plays.
     FrameAnimations& anims = *p.frame_animations;
@@ -684,6 +690,13 @@ Animation* FrameAnimations::get(const char* pattern, const std::vector<int>& num
     Animation* a = Animation::create(frameFiles(pattern, numbers), delay, loops);
     made_.push_back({pattern, numbers, delay, loops, a});
     return a;
+}
+
+std::vector<std::string> babyImages() {
+    const PuppetTraits<baby_character>& k = babyTraits();
+    std::vector<std::string> files = framesAhead(k);
+    for (const PartRow<baby_character>& part : k.parts) files.push_back(part.image);
+    return files;
 }
 
 }  // namespace puppet_rig

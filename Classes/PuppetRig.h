@@ -3,6 +3,7 @@
 // and a few constants (PuppetTraits), which each puppet's own source file supplies; the
 // operations themselves are written once in PuppetRig.cpp for both classes.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/animation.h"
@@ -88,6 +89,10 @@ private:
 // Supplied by mom_character.cpp and baby_character.cpp.
 const PuppetTraits<mom_character>& traitsOf(const mom_character&);
 const PuppetTraits<baby_character>& traitsOf(const baby_character&);
+const PuppetTraits<baby_character>& babyTraits();  // before any baby is made
+// The images the baby asks for as it is built (its parts, the expression frames it decodes
+// ahead), for a scene made next to decode before it is made.
+std::vector<std::string> babyImages();
 
 }  // namespace puppet_rig
 

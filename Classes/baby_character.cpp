@@ -6,7 +6,9 @@
 
 namespace puppet_rig {
 
-const PuppetTraits<baby_character>& traitsOf(const baby_character&) {
+const PuppetTraits<baby_character>& traitsOf(const baby_character&) { return babyTraits(); }
+
+const PuppetTraits<baby_character>& babyTraits() {
     using B = baby_character;
     using L = PartLayer;
     static const PuppetTraits<B> traits = [] {

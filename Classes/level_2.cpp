@@ -577,6 +577,7 @@ void level_2::completionStep(float) {
     timer_emitter->setPosition(at(384, 512));
     addChild(timer_emitter, 50000);
     after(kLevel3);
+    decodeAhead(navigation::level3Ahead());  // phase 3 comes with no fade
     playGated("11.Clock.mp3", true);
     setTouchEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "DesignSpace.h"
 #include "LayerFactory.h"
+#include "PuppetRig.h"
 #include "baby_character.h"
 
 using namespace eng;
@@ -198,6 +199,19 @@ const std::vector<CareTool>& toolTable() {
     return rows;
 }
 
+// Made by buildScene, and named in ahead() too.
+constexpr const char* kChair = "phase_3_Chair.png";
+constexpr const char* kDeliveryHand = "phase_3_Hand.png";
+constexpr const char* kCord = "phase_3_Full.png";
+constexpr const char* kTray = "phase_3_Tray.png";
+constexpr const char* kTears = "wash (12).plist";
+constexpr const char* kDelivered = "aww i have delivered a baby boy.mp3";
+constexpr const char* kCry = "1.Baby Cry_1.mp3";
+const std::vector<std::string> kToolSounds = {
+    "Select Button.mp3", "13.Baby Navel Pick .mp3", "scossor sin 4.mp3", "put on the clips and cut the amblical code.mp3",
+    "14.Navel Cut.mp3", "put on a banded.mp3", "15.Band-aid on Navel.mp3", "cover the baby with the blenket.mp3",
+    "16.Baby In Towel magical.mp3"};
+
 CarePhaseDef phase3() {
     CarePhaseDef d;
     d.class_name = "level_3";
@@ -260,31 +274,42 @@ level_3* level_3::create() { return initOrRelease(new (std::nothrow) level_3());
 
 level_3::level_3() : CarePhase(phase3()) {}
 
+navigation::Ahead level_3::ahead() {
+    const CarePhaseDef d = phase3();
+    navigation::Ahead a;
+    a.images = {tall() ? d.bg_tall : d.bg_tablet, kChair, kDeliveryHand, kCord, kTray};
+    for (const PanelThumb& t : d.thumbs) a.images.push_back(t.image);
+    for (const SpriteRow<L>& row : traySprites()) a.images.push_back(row.image);
+    const std::vector<std::string> baby = puppet_rig::babyImages();
+    a.images.insert(a.images.end(), baby.begin(), baby.end());
+    a.emitters = {kTears};
+    a.sounds = kToolSounds;
+    a.sounds.insert(a.sounds.begin(), {kDelivered, kCry});
+    return a;
+}
+
 // --- creation (the frame has run the opening: puppet, bridge calls, music, background) ---
 
 void level_3::buildScene() {
     // The newborn's first sounds play whatever issound_on says.
-    Audio::get().playEffect("aww i have delivered a baby boy.mp3");
-    Audio::get().playEffect("1.Baby Cry_1.mp3", true);
+    Audio::get().playEffect(kDelivered);
+    Audio::get().playEffect(kCry, true);
     // The tools' sounds, decoded now rather than on the touch that first plays one.
-    Audio::get().preloadEffects({"Select Button.mp3", "13.Baby Navel Pick .mp3", "scossor sin 4.mp3",
-                                 "put on the clips and cut the amblical code.mp3", "14.Navel Cut.mp3",
-                                 "put on a banded.mp3", "15.Band-aid on Navel.mp3", "cover the baby with the blenket.mp3",
-                                 "16.Baby In Towel magical.mp3"});
+    Audio::get().preloadEffects(kToolSounds);
 
-    chair = makeSprite("chair", "phase_3_Chair.png", {350, 525});
-    delivery_hand = makeSprite("delivery_hand", "phase_3_Hand.png", {642, 504, kAbove});
+    chair = makeSprite("chair", kChair, {350, 525});
+    delivery_hand = makeSprite("delivery_hand", kDeliveryHand, {642, 504, kAbove});
     placePuppet();
     addTears();
     makeHands(blanketHands());
     makeProgressPanel();
 
     if (baby) {
-        cord = makeSprite("cord", "phase_3_Full.png", Place(360, 239).onTall(395, 280), scaled(1), 10,
+        cord = makeSprite("cord", kCord, Place(360, 239).onTall(395, 280), scaled(1), 10,
                           kOpacityAsMade, baby->body_layer);
         if (tall()) cord->setPositionY(cord->getPositionY() + 27);
     }
-    tray = makeSprite("tray", "phase_3_Tray.png", {385, 145}, scaled(1), 2);
+    tray = makeSprite("tray", kTray, {385, 145}, scaled(1), 2);
     makeHands(toolHands());
     addProgressPanel();
     tools();
@@ -295,7 +320,7 @@ void level_3::buildScene() {
 void level_3::addTears() {
     if (!baby) return;
     auto tears = [&](const char* name, float x) {
-        ParticleSystem* e = ParticleSystem::create("wash (12).plist");
+        ParticleSystem* e = ParticleSystem::create(kTears);
         e->setName(name);
         e->setPosition(at(x, 620));
         baby->face_layer->addChild(e, 12);

@@ -14,6 +14,8 @@ class level_3 : public CarePhase {
 public:
     static eng::Scene* scene();
     static level_3* create();
+    // What it asks for as it is made (navigation::level3Ahead).
+    static navigation::Ahead ahead();
 
     void tools() override;
     void completionStep(float shareScale) override;

@@ -59,6 +59,23 @@ TEST_F(Completion, FifthTickDarkensTheRoomAndHandsOverToPhaseThreeFiveSecondsLat
     }
 }
 
+TEST_F(Completion, TheCountdownDecodesPhaseThreeAheadSoTheHandOverDecodesNothing) {
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall ? "tall phone" : "default");
+        level_2* l = startPhase2Afresh(tall);
+        ASSERT_NE(l, nullptr);
+        for (int n = 1; n <= 4; ++n) l->showTick(n);
+        placeMask(l);
+        up(l->mask_in_use->getPosition());
+        runUntil([l] { return l->tickShown(5); });
+        runFor(0.5f);
+        const int loads = TextureCache::get().loadCount();
+        runUntil([this] { return runningLayerName() == "level_3"; });
+        step();
+        EXPECT_EQ(TextureCache::get().loadCount(), loads) << "every image phase 3 shows was decoded in the countdown";
+    }
+}
+
 TEST_F(Completion, BackKeyDuringTheCountdownStillLeadsToThePhaseSelection) {
     level_2* l = startPhase2();
     ASSERT_NE(l, nullptr);
