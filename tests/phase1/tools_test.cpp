@@ -371,6 +371,26 @@ TEST_F(Tools, ReleaseOutsideTheHeldToolKeepsItHeld) {
     }
 }
 
+// The gel's put-back returns the tray bottle to its rest pose but its held bottle to a
+// second place, 34 to the right of where it was made.
+TEST_F(Tools, GelLetGoOffTheBellyGoesBackWithItsBottleBesideTheTrayPlace) {
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    const Vec2 away(650, 600);
+    dragTo(centreOf(l->gel_bottle), away);
+    ASSERT_EQ(l->gel_state, 3);
+    ASSERT_FALSE(l->gel_done);
+    release(centreOf(l->gel_bottle_use));
+    EXPECT_EQ(l->gel_state, 500);
+    EXPECT_TRUE(l->gel_bottle->isVisible());
+    expectAt(l->gel_bottle, 401, 180, "tray bottle at rest");
+    EXPECT_FALSE(l->gel_bottle_use->isVisible());
+    expectAt(l->gel_bottle_use, 435, 215, "held bottle at its second place");
+    EXPECT_FALSE(l->hand_belly->isVisible());
+    for (Sprite* s : {l->stethoscope, l->syringe, l->gel_bottle, l->scanner})
+        EXPECT_EQ(s->getOpacity(), 255) << s->getName();
+}
+
 TEST_F(Tools, SyringeLetGoGoesBackToTheTrayUnlessTheBarrelItselfWasTaken) {
     struct Case {
         const char* how;

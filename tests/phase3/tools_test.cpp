@@ -380,6 +380,31 @@ TEST_F(Tools, TenThousandTouchEndsLeaveTheNextToolWithOnePulse) {
     }
 }
 
+// Let go off the navel, the band-aid goes back to the tray and the piece in hand is hidden
+// at its tray place; nothing unlocks and it can be used again.
+TEST_F(Tools, TheBandaidLetGoOffTheNavelGoesBackHiddenAndUnlocksNothing) {
+    level_3* l = startPhase3();
+    ASSERT_NE(l, nullptr);
+    playUntil(l, Bandaid);
+    const Vec2 away(700, 300);
+    dragTo(centreOf(l->bandaid), away);
+    ASSERT_EQ(l->tool4_pick, 4);
+    ASSERT_TRUE(l->bandaid_in_use->isVisible());
+    release(away);
+    EXPECT_EQ(l->tool4_pick, 100);
+    EXPECT_FALSE(l->bandaid_placed);
+    EXPECT_TRUE(l->bandaid->isVisible());
+    expectAt(l->bandaid, 540, 180, "band-aid back on the tray");
+    EXPECT_FALSE(l->bandaid_in_use->isVisible());
+    expectAt(l->bandaid_in_use, 540, 180, "piece at its tray place");
+    EXPECT_FALSE(l->towel_unlocked);
+    EXPECT_FALSE(l->tickShown(4));
+
+    useTool(l->bandaid, onto(428, 415));
+    EXPECT_TRUE(l->bandaid_done);
+    EXPECT_TRUE(l->tickShown(4));
+}
+
 // The voice debounce ends even when a touch end cancels its release.
 TEST_F(Tools, AQuickBandaidReleaseLeavesItsVoiceLineForTheNextPickUp) {
     level_3* l = startPhase3();

@@ -370,6 +370,7 @@ TEST_F(Tools4, TraysStayReadyWhileTheBandaidIsDragged) {
     expectAt(l->bandaid_tray, 675, 160, "band-aid tray");
     EXPECT_TRUE(l->bandaid_tray->isVisible());
     EXPECT_FALSE(l->bandaid_use->isVisible());
+    expectAt(l->bandaid_use, 500, 250, "hidden where it was let go, not back at its tray place");
     EXPECT_EQ(l->popup_button->getOpacity(), 255);
 }
 
