@@ -185,7 +185,8 @@ struct CareTool {
     // A tool's own code, run by a step: a phase's member function, given the tool or not.
     using Hook = std::function<void(CarePhase&, const CareTool&)>;
 
-    // --- what the row says ---
+    // --- what the row says, in the order of the tool's life ---
+    // What it is: its sprites, targets and hint hand, and when its tray sprite is locked.
     Field ready_field = nullptr;           // the sprite on the tray
     std::vector<Field> held_fields;        // the sprites the finger holds
     Target target;                         // held.front() meets it
@@ -198,20 +199,23 @@ struct CareTool {
     std::vector<Extra> extra_targets;
     std::optional<Target> rests_on;        // where the tool let go stays put instead of going back
     Field hand_field = nullptr;            // the hint hand
-    Offset grip;                           // held sprite = finger + grip
-    Look drag_look = scaled(1);            // the held sprites while dragged
-    Range range;                           // the finger's allowed range while dragged, or the shown sprite's
-    // A sprite shown at finger + shown_grip while dragged, in place of the held ones (which
-    // go, unseen, under the finger); the range then limits it, not the finger.
-    Field shown_field = nullptr;
-    Offset shown_grip;
-    std::vector<Field> layered_fields;     // raised to z 19 while dragged; empty: the other tray sprites
     std::function<bool(const CarePhase&)> locked;  // the tray sprite idles at the locked opacity while this holds
     bool tray_stays_shown = false;         // the tray sprite stays visible while the tool is held
     float tray_pulse = 1;  // the largest design scale the tray sprite pulses up to, if it pulses
-    // Picked up: the tool's voice line (held against the next for voice_hold s), the
-    // puppet's reaction to its first pick-up (run at once, or 0.1 s later on the puppet),
-    // the corner menu hidden and the pick-up sound.
+
+    // The touch steps the frame runs for each row, in tray order: pick-up, drag, let-go.
+    // While the tool is in hand the phase's held_state holds its number (set at pick-up);
+    // `arrived` says it has reached its target (cleared at pick-up, set on arrival). A
+    // drag also needs the held opacity on held.front() where the row gives a held look.
+    int CarePhase::*held_state = nullptr;
+    bool CarePhase::*arrived = nullptr;
+
+    // Picked up, with the touch on the tray sprite at the ready opacity (or while
+    // `pickable` holds): before_pick, then the tool's voice line (held against the next
+    // for voice_hold s), the puppet's reaction to its first pick-up (run at once, or 0.1 s
+    // later on the puppet), the corner menu hidden and the pick-up sound.
+    std::function<bool(const CarePhase&)> pickable;
+    Hook before_pick;
     const char* voice = nullptr;
     float voice_hold = 0.8f;
     void (Puppet::*reaction)() = nullptr;
@@ -221,53 +225,37 @@ struct CareTool {
     const char* pick_sound = "Select Button.mp3";
     // Then, where the row gives the held look: the hint hand shown, the held sprites (and
     // the tray sprite, if marked) at the phase's held opacity, the tray sprite hidden
-    // (unless it stays shown) and the held sprites shown so, at finger + pick_grip if given.
+    // (unless it stays shown) and the held sprites shown so, at finger + pick_grip if given;
+    // then on_pick.
     std::optional<Look> held_look;
     bool marks_tray = false;
     std::optional<Offset> pick_grip;
-    // Finished (the routine its arrival schedules): the puppet's reaction (at once, or 0.1 s
-    // later), the corner menu back, the chime (`chimes` times) and the stars, then, where
-    // the row says, its tick and the progress button's bounce.
-    void (Puppet::*finish_reaction)() = nullptr;
-    bool finish_reaction_later = false;
-    bool finish_silences = false;  // all effects stopped (when sound is on) before the chime
-    std::optional<MarkedPoint> stars_at;
-    int stars_z = 100;
-    int chimes = 1;
-    bool finish_ticks = false;
-    bool finish_bounces = false;
-    // The touch steps the frame runs for each row, in tray order: pick-up, drag, let-go.
-    // While the tool is in hand the phase's held_state holds its number (set at pick-up);
-    // `arrived` says it has reached its target (cleared at pick-up). A drag also needs the
-    // held opacity on held.front() where the row gives a held look.
-    int CarePhase::*held_state = nullptr;
-    bool CarePhase::*arrived = nullptr;
-    std::function<bool(const CarePhase&)> pickable;  // with the touch on the tray sprite, in place of the ready opacity
-    Hook before_pick, on_pick;  // around the frame's pick-up steps
-    Hook on_drag;               // after the frame's drag (or in its place), before the arrival test
+    Hook on_pick;
+
+    // Dragged: the other tray sprites locked, the held sprites at held_z over the others
+    // (at 19), the hint hand shown, each where the row does not say otherwise, and the
+    // held sprites at finger + grip in their drag look; then on_drag (in place of all
+    // that where drags_in_code), then the arrival test.
+    bool locks_others = true;
+    int held_z = 20;
+    bool layers_while_dragged = true;
+    std::vector<Field> layered_fields;     // raised to z 19 while dragged; empty: the other tray sprites
+    bool shows_hand_while_dragged = true;
+    Offset grip;                           // held sprite = finger + grip
+    Look drag_look = scaled(1);            // the held sprites while dragged
+    Range range;                           // the finger's allowed range while dragged, or the shown sprite's
+    // A sprite shown at finger + shown_grip while dragged, in place of the held ones (which
+    // go, unseen, under the finger); the range then limits it, not the finger.
+    Field shown_field = nullptr;
+    Offset shown_grip;
+    Hook on_drag;
     bool drags_in_code = false;
-    Hook on_let_go;             // after the put-back
-    // Let go: on the tool's sprite under the finger (the shown one, if any) and not arrived
-    // (or arrived too, where the row says), it is put back to the tray.
-    bool let_go_after_arrival = false;
-    // Put back: the rest pose, with what the row changes of it: a second rest place for the
-    // tray or the held sprites, the held sprites hidden after it, or hidden where they are
-    // instead of it; held_state left at put_back_state (0: as it is).
-    std::optional<Place> tray_back_at, held_back_at;
-    bool put_back_hides_held = false;
-    bool put_back_leaves_held = false;
-    int put_back_state = 0;
-    // A tool placed to stay: let go on its target (rests_on, if given) it stays; once it
-    // has arrived that parks it there, unlocks the next step and shows its tick. Let go
-    // elsewhere before it arrived, it is put back and its tray sprite pulses again while
-    // pulses_again holds. tested_by: the sprite the let-go tests, if not held.front().
-    bool CarePhase::*unlocks = nullptr;
-    std::function<bool(const CarePhase&)> pulses_again;
-    Field let_go_field = nullptr;
+
     // Arrived on its target: all effects stopped first where the row says (ungated), the
     // arrival sound and the heart burst in the row's order, the layer's callbacks cancelled
-    // where it says, the hint hand hidden, the held sprite parked and the routines
-    // scheduled in order; then the tool's own hook.
+    // where it says, the hint hand hidden, the held sprite parked, the routines scheduled
+    // in order and `arrived` set; then on_arrival.
+    bool has_arrival = false;
     bool arrival_silences = false;
     std::optional<MarkedPoint> heart_at;
     const char* arrival_sound = nullptr;
@@ -280,13 +268,39 @@ struct CareTool {
     bool parks_on_target = false;       // every held sprite at the target's corner
     std::vector<std::function<void(CarePhase&)>> arrival_routines;
     Hook on_arrival;
-    bool has_arrival = false;
-    // Dragged: the other tray sprites locked, the held sprites at held_z over the others
-    // (at 19), the hint hand shown; each where the row does not say otherwise.
-    bool locks_others = true;
-    int held_z = 20;
-    bool layers_while_dragged = true;
-    bool shows_hand_while_dragged = true;
+
+    // Finished (the routine its arrival schedules): the puppet's reaction (at once, or 0.1 s
+    // later), the corner menu back, the effects stopped where the row says, the chime
+    // (`chimes` times) and the stars, then, where the row says, its tick and the progress
+    // button's bounce.
+    void (Puppet::*finish_reaction)() = nullptr;
+    bool finish_reaction_later = false;
+    bool finish_silences = false;
+    std::optional<MarkedPoint> stars_at;
+    int stars_z = 100;
+    int chimes = 1;
+    bool finish_ticks = false;
+    bool finish_bounces = false;
+
+    // Let go: on the tool's sprite under the finger (the shown one, if any) and not arrived
+    // (or arrived too, where the row says), it is put back to the tray; then on_let_go.
+    bool let_go_after_arrival = false;
+    // A tool placed to stay (it unlocks a next step, or rests_on is given) is let go by its
+    // place instead: on its target (rests_on, if given) it stays, and once it has arrived
+    // that parks it there, unlocks the next step and shows its tick. Let go elsewhere
+    // before it arrived, it is put back and its tray sprite pulses again while
+    // pulses_again holds. let_go_field: the sprite tested, if not held.front().
+    bool CarePhase::*unlocks = nullptr;
+    std::function<bool(const CarePhase&)> pulses_again;
+    Field let_go_field = nullptr;
+    // Put back: the rest pose, with what the row changes of it: a second rest place for the
+    // tray or the held sprites, the held sprites hidden after it, or hidden where they are
+    // instead of it; held_state left at put_back_state (0: as it is).
+    std::optional<Place> tray_back_at, held_back_at;
+    bool put_back_hides_held = false;
+    bool put_back_leaves_held = false;
+    int put_back_state = 0;
+    Hook on_let_go;
 
     // --- the running scene's, filled in by the frame ---
     int number = 0;  // 1 to 5: tray order and tick
