@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -11,6 +12,7 @@
 #include "engine/gles2_renderer.h"
 #include "engine/render.h"
 #include "engine/sdl_platform.h"
+#include "gles2/batch_order.h"
 #include "gles2/shelf_packer.h"
 #include "host_helpers.h"
 #include "support/egl_context.h"
@@ -221,6 +223,58 @@ TEST(ShelfPacker, PlacesNeverOverlapAndComeBack) {
     EXPECT_EQ(y, 0);
     EXPECT_FALSE(packer.place(1, 1, &x, &y)) << "full";
     EXPECT_FALSE(eng::gles2::ShelfPacker(64).place(65, 1, &x, &y));
+}
+
+// A run moves up to join an earlier one of its texture and blend only past runs it does
+// not meet, so no pixel sees its quads in another order.
+TEST(BatchOrder, RunsMoveUpOnlyPastRunsTheyDoNotMeet) {
+    using eng::gles2::RunKey;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto run = [](unsigned texture, float x0, float x1, int blend = 0) { return RunKey{texture, blend, x0, 0, x1, 10}; };
+    const struct {
+        const char* what;
+        std::vector<RunKey> runs;
+        std::vector<size_t> order;
+    } cases[] = {
+        {"past a run elsewhere", {run(1, 0, 10), run(2, 20, 30), run(1, 40, 50)}, {0, 2, 1}},
+        {"not past a run under it", {run(1, 0, 10), run(2, 20, 30), run(1, 25, 35)}, {0, 1, 2}},
+        {"touching is meeting", {run(1, 0, 10), run(2, 20, 30), run(1, 30, 40)}, {0, 1, 2}},
+        {"another blend mode stays", {run(1, 0, 10), run(2, 20, 30), run(1, 40, 50, 1)}, {0, 1, 2}},
+        {"stopped by the second of two runs passed", {run(1, 0, 10), run(2, 20, 30), run(3, 40, 50), run(1, 45, 55)}, {0, 1, 2, 3}},
+        {"both textures gather", {run(1, 0, 10), run(2, 20, 30), run(1, 40, 50), run(2, 60, 70)}, {0, 2, 1, 3}},
+        {"a NaN corner stays", {run(1, 0, 10), run(2, 20, 30), run(1, nan, 50)}, {0, 1, 2}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<size_t> order{99};
+        eng::gles2::batchOrder(c.runs, &order);
+        EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
+// Runs of one page around an image of its own (too large for a page) gather where they do
+// not meet it, and keep their place where they do.
+TEST_F(Gles2, RunsOfAPageGatherOnlyWhereNoOtherImageLiesBetween) {
+    ASSERT_TRUE(writeSolidPNG(dir_ / "red.png", 8, 8, kRed));
+    ASSERT_TRUE(writeSolidPNG(dir_ / "wide.png", 1100, 32, kBlue));  // more than a page takes
+    auto sprite = [&](const std::string& file, float x, float y, float scale) {
+        eng::Sprite* s = eng::Sprite::create(file);
+        s->setPosition(x, y);
+        s->setScale(scale);
+        layer_->addChild(s);
+        return s;
+    };
+    sprite("red.png", 100, 900, 8);              // pixels 17..33 x 17..33
+    sprite("wide.png", 384, 512, 0.5f);          // 550 x 16 points: pixels 27..165 x 126..130
+    eng::Sprite* last = sprite("red.png", 700, 900, 8);  // 167..183 x 17..33: meets nothing
+    std::vector<uint8_t> px = frame();
+    EXPECT_EQ(renderer_->callsLastFrame(), 2) << "both reds in one call, then the wide image";
+    last->setPosition(384, 512);  // 88..104 x 120..136: over the wide image
+    px = frame();
+    EXPECT_EQ(renderer_->callsLastFrame(), 3);
+    EXPECT_TRUE(near(pixelAt(px, kW, 96, 128), kRed)) << "drawn last, on top: " << str(pixelAt(px, kW, 96, 128));
+    EXPECT_TRUE(near(pixelAt(px, kW, 60, 128), kBlue)) << str(pixelAt(px, kW, 60, 128));
+    EXPECT_TRUE(near(pixelAt(px, kW, 25, 25), kRed)) << str(pixelAt(px, kW, 25, 25));
 }
 
 TEST_F(Gles2, RefusesSurfaceSizesGLCannotDraw) {

@@ -14,6 +14,7 @@
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/texture.h"
+#include "batch_order.h"
 #include "shelf_packer.h"
 #include "texture_backend.h"
 #include "vertex_writer.h"
@@ -177,13 +178,16 @@ struct Gles2Renderer::Impl {
     // so that they draw exactly as before. What the reload leaves is given back at its end.
     std::unordered_map<Texture*, Copy> keptPlaces;
 
-    // A recorded run as drawn: what it binds, and where its texture lies on a page.
+    // The recorded runs that draw, with where each one's texture lies on a page, and the
+    // frame's corners as they go up: in drawing order, with page coordinates.
     struct Target {
-        GLuint name;
+        const Run* run;
         const Copy* onPage;
     };
     std::vector<Target> targets;
-    std::vector<Vertex> moved;  // the frame's corners with page coordinates, when any run is on a page
+    std::vector<RunKey> keys;
+    std::vector<size_t> order;
+    std::vector<Vertex> moved;
     std::set<std::string> reported;  // files whose failed upload was logged: once is enough
     int callsLastFrame = 0;
     bool reportedGLError = false;
@@ -632,52 +636,66 @@ void Gles2Renderer::Impl::drawRecorded() {
     const size_t quads = corners.size() / 4;
     if (!program || !buffer || !indexBuffer || quads == 0) return;
 
-    // Every run's texture first (uploaded now if it has not been), so that the corners of
-    // runs on a page go up with their coordinates moved onto it.
+    // Every run's texture first (uploaded now if it has not been), then the order to draw
+    // the runs in, with those that bind the same texture together where that changes no pixel.
     targets.clear();
-    bool anyOnPage = false;
+    keys.clear();
     for (const Run& r : runs) {
         const GLuint name = textureFor(r.texture);
-        auto it = r.texture && name ? uploaded.find(r.texture) : uploaded.end();
-        const Copy* onPage = it != uploaded.end() && it->second.page ? &it->second : nullptr;
-        targets.push_back({name, onPage});
-        anyOnPage = anyOnPage || onPage;
+        if (!name) continue;  // no GPU copy could be made; logged by the upload
+        auto it = r.texture ? uploaded.find(r.texture) : uploaded.end();
+        targets.push_back({&r, it != uploaded.end() && it->second.page ? &it->second : nullptr});
+        RunKey k{name, int(r.blend), corners.data()[r.first * 4].x, corners.data()[r.first * 4].y, 0, 0};
+        k.x1 = k.x0;
+        k.y1 = k.y0;
+        for (const Vertex *v = corners.data() + r.first * 4, *end = v + r.count * 4; v != end; ++v) {
+            k.x0 = std::min(k.x0, v->x);
+            k.x1 = std::max(k.x1, v->x);
+            k.y0 = std::min(k.y0, v->y);
+            k.y1 = std::max(k.y1, v->y);
+        }
+        keys.push_back(k);
     }
-    if (anyOnPage) {
-        moved.assign(corners.data(), corners.data() + corners.size());
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const Copy* c = targets[i].onPage;
-            if (!c) continue;
-            for (Vertex *v = &moved[runs[i].first * 4], *end = v + runs[i].count * 4; v != end; ++v) {
+    batchOrder(keys, &order);
+    // The corners go up in that order, those of runs on a page with their texture
+    // coordinates moved onto it.
+    moved.resize(corners.size());
+    size_t staged = 0;
+    for (size_t i : order) {
+        const Run& r = *targets[i].run;
+        Vertex* out = moved.data() + staged * 4;
+        std::copy(corners.data() + r.first * 4, corners.data() + (r.first + r.count) * 4, out);
+        if (const Copy* c = targets[i].onPage) {
+            for (Vertex *v = out, *end = out + r.count * 4; v != end; ++v) {
                 v->u = v->u * c->su + c->u0;
                 v->v = v->v * c->sv + c->v0;
             }
         }
+        staged += r.count;
     }
 
     glUseProgram(program);
     glUniform2f(viewportUniform, float(outW), float(outH));
     glUniform1i(textureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
-    upload(anyOnPage ? moved.data() : corners.data(), corners.size());
-    ensureIndices(quads);
+    upload(moved.data(), staged * 4);
+    ensureIndices(staged);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
     drawnChunk = 0;
     pointAttributesAt(0);
     glEnable(GL_BLEND);
-    // One draw for consecutive runs that bind the same texture (a page) with one blend mode.
-    for (size_t i = 0; i < runs.size();) {
-        const GLuint name = targets[i].name;
-        size_t j = i + 1;
-        while (j < runs.size() && targets[j].name == name && runs[j].blend == runs[i].blend) ++j;
-        if (name) {  // else no GPU copy could be made; logged by the upload
-            bindTexture(name);
-            setBlend(runs[i].blend);
-            drawQuadRange(runs[i].first, runs[j - 1].first + runs[j - 1].count);
-        }
-        i = j;
+    // One draw for each stretch of runs that bind the same texture with one blend mode.
+    for (size_t n = 0, first = 0; n < order.size();) {
+        const RunKey& k = keys[order[n]];
+        size_t quads = 0;
+        for (; n < order.size() && keys[order[n]].texture == k.texture && keys[order[n]].blend == k.blend; ++n)
+            quads += targets[order[n]].run->count;
+        bindTexture(k.texture);
+        setBlend(Blend(k.blend));
+        drawQuadRange(first, first + quads);
+        first += quads;
     }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR && !reportedGLError) {
