@@ -172,6 +172,7 @@ struct Gles2Renderer::Impl {
         float u0, v0, su, sv;  // texture coordinates onto the page: (u * su + u0, v * sv + v0)
     };
     std::vector<std::unique_ptr<Page>> pages;
+    Page* lastPage = nullptr;  // the page the last image went onto
     int pageSize = kPageSize;
     std::unordered_map<Texture*, Copy> uploaded;  // every texture with a GPU copy, for a lost context and shutdown
     // Places on pages held over a lost context for the textures the reload uploads again,
@@ -296,11 +297,13 @@ bool Gles2Renderer::Impl::placeOnPage(const unsigned char* px, int w, int h, con
     } else {
         if (kept) giveBack(kept->page, kept->x, kept->y, kept->w);
         if (bw > pageSize / 2 || bh > pageSize / 2) return false;
-        for (const auto& p : pages)
-            if (p->name && p->packer.place(bw, bh, &x, &y)) {
-                page = p.get();
-                break;
-            }
+        // The page the last image went onto first: images that come together (a scene's)
+        // are mostly drawn together, and draw in one call when they share a page.
+        if (lastPage && lastPage->name && lastPage->packer.place(bw, bh, &x, &y)) page = lastPage;
+        for (const auto& p : pages) {
+            if (page) break;
+            if (p->name && p->packer.place(bw, bh, &x, &y)) page = p.get();
+        }
         if (!page) {
             if (pages.size() >= kMaxPages) return false;
             auto made = std::make_unique<Page>(pageSize);
@@ -309,6 +312,7 @@ bool Gles2Renderer::Impl::placeOnPage(const unsigned char* px, int w, int h, con
             pages.push_back(std::move(made));
         }
     }
+    lastPage = page;
     const std::vector<unsigned char> bordered = withBorder(px, w, h);
     bindTexture(page->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of (w + 2) * 4 bytes
@@ -328,6 +332,7 @@ void Gles2Renderer::Impl::giveBack(Page* page, int x, int y, int w) {
     if (!page->packer.empty()) return;
     if (page->name) glDeleteTextures(1, &page->name);
     if (boundTexture == page->name) boundTexture = 0;
+    if (lastPage == page) lastPage = nullptr;
     pages.erase(std::find_if(pages.begin(), pages.end(), [page](const auto& p) { return p.get() == page; }));
 }
 
