@@ -112,10 +112,22 @@ template <class Frame>
 }
 
 // The generated game assets: MIVOLUNE_ASSETS, else the build tree's assets/ beside bench/.
+// Without them a playthrough taps at checkers and never reaches a phase, so the program
+// stops and says where it looked.
 inline std::string gameAssets() {
-    if (const char* dir = std::getenv("MIVOLUNE_ASSETS")) return dir;
     std::error_code ec;
-    return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets").string();
+    const char* env = std::getenv("MIVOLUNE_ASSETS");
+    const std::filesystem::path dir =
+        env ? std::filesystem::path(env)
+            : std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+    if (!std::filesystem::exists(dir / "manifest.json", ec)) {
+        std::fprintf(stderr,
+                     "bench: no game assets in '%s' (no manifest.json); build with -DMIVOLUNE_ASSETS=ON or set "
+                     "MIVOLUNE_ASSETS to a build's assets folder\n",
+                     dir.string().c_str());
+        std::exit(1);
+    }
+    return dir.string();
 }
 
 }  // namespace bench
