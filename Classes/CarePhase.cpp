@@ -69,7 +69,7 @@ void CarePhase::decodeAhead(const std::vector<std::string>& files) {
 }
 
 void CarePhase::decodeAhead(const navigation::Ahead& next) {
-    decodeAhead(next.images);
+    TextureCache::get().expect(next.images);
     for (TextureHold& t : ParticleSystem::preload(next.emitters)) decoded_ahead.push_back(std::move(t));
     Audio::get().preloadEffects(next.sounds);
 }

@@ -295,7 +295,8 @@ public:
     // Images the phase shows later (its tools' frame animations), decoded and held with the
     // scene rather than on the touch that first plays them.
     void decodeAhead(const std::vector<std::string>& files);
-    // And what the screen made next asks for, held until this phase goes.
+    // And what the screen made next asks for, asked for over the next frames and held until
+    // this phase goes.
     void decodeAhead(const navigation::Ahead& next);
     // The thermometers' read-out, counting up to the final reading (phases 2 and 4).
     static const std::vector<std::string> kReadoutDigits;

@@ -567,6 +567,10 @@ void TextureCache::handOver(Texture& t, DecodeJob& job) {
 
 void TextureCache::pump(double uploadBudget) {
     const auto t0 = std::chrono::steady_clock::now();
+    for (int n = 0; !expected_.empty() && (n == 0 || secondsSince(t0) < kExpectBudget); ++n) {
+        addImage(expected_.front());
+        expected_.pop_front();
+    }
     std::vector<std::shared_ptr<DecodeJob>> done;
     {
         std::lock_guard<std::mutex> lock(pool_->m);
@@ -638,6 +642,7 @@ void TextureCache::setDecodeMode(DecodeMode mode, int workers, double sliceBudge
 void TextureCache::setNewestScene(const Scene* scene) { newestScene_ = scene; }
 
 void TextureCache::sceneReleased(const Scene* scene) {
+    if (scene == expectedBy_) expected_.clear();
     if (newestScene_ == scene) {
         // A scene made and dropped while another runs hands the holding back to it.
         const Scene* running = Director::get().getRunningScene();
@@ -668,6 +673,11 @@ TextureRefs TextureCache::preload(const std::vector<std::string>& files) {
     held.reserve(files.size());
     for (const std::string& f : files) held.emplace_back(addImage(f));
     return held;
+}
+
+void TextureCache::expect(const std::vector<std::string>& files) {
+    expected_.insert(expected_.end(), files.begin(), files.end());
+    expectedBy_ = newestScene_;
 }
 
 void TextureCache::purge() {

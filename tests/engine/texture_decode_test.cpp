@@ -212,6 +212,27 @@ TEST_F(TextureDecode, AnImageHalfDecodedInSlicesIsFinishedWhenDrawnAndABrokenOne
     EXPECT_EQ(countLog("cut.png"), 1);
 }
 
+TEST_F(TextureDecode, ExpectedImagesAreAskedForAFewAPumpHeldByTheSceneAndForgottenWithIt) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 200; ++i) files.push_back(png("e" + std::to_string(i) + ".png", 4, 4));
+    eng::TextureCache& cache = eng::TextureCache::get();
+    runScene();
+    cache.expect({files.begin(), files.begin() + 100});
+    EXPECT_FALSE(cache.contains(files[0])) << "nothing asked for in the frame that expects them";
+    cache.pump();
+    EXPECT_TRUE(cache.contains(files[0]));
+    EXPECT_FALSE(cache.contains(files[99])) << "a few a pump, within its budget";
+    for (int i = 0; i < 200 && !cache.contains(files[99]); ++i) cache.pump();
+    cache.purge();
+    EXPECT_TRUE(cache.contains(files[99])) << "held by the scene";
+
+    cache.expect({files.begin() + 100, files.end()});
+    cache.pump();
+    eng::Director::get().replaceScene(eng::Scene::create());
+    step(3);
+    EXPECT_FALSE(cache.contains(files[199])) << "the rest forgotten when the scene that expected them went";
+}
+
 TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {
     for (int i = 0; i < 20; ++i) png("g" + std::to_string(i) + ".png", 64, 64);
     eng::TextureCache& cache = eng::TextureCache::get();

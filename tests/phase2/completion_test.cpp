@@ -68,7 +68,7 @@ TEST_F(Completion, TheCountdownDecodesPhaseThreeAheadSoTheHandOverDecodesNothing
         placeMask(l);
         up(l->mask_in_use->getPosition());
         runUntil([l] { return l->tickShown(5); });
-        runFor(0.5f);
+        runFor(4.5f);
         const int loads = TextureCache::get().loadCount();
         runUntil([this] { return runningLayerName() == "level_3"; });
         step();

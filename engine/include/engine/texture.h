@@ -46,6 +46,7 @@
 // and 16 megapixels (64 MiB decoded); anything else is refused before it is decoded and
 // shows the checker. (The asset source bounds the file itself.)
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -148,6 +149,12 @@ public:
     // file gets its checker (and log line) now. The caller keeps the textures for as long
     // as it may show them.
     [[nodiscard]] TextureRefs preload(const std::vector<std::string>& files);
+    // The same for what a screen made later shows, asked for a few at a time between frames
+    // (pump) so no frame pays for many requests at once (each looks the file up); held by
+    // the newest scene, as everything it asks for. Those not asked for yet when that scene
+    // goes are forgotten.
+    void expect(const std::vector<std::string>& files);
+    static constexpr double kExpectBudget = 0.0005;  // s of requests a pump makes
     void purge();  // drop every entry not held (textures shown by sprites live on)
     // Drops the entries nothing but the cache holds, keeping the most recently asked for of
     // them while their pixels fit the budget; the next request decodes the dropped again.
@@ -247,6 +254,8 @@ private:
     std::shared_ptr<Pool> pool_;
     std::vector<RefPtr<Texture>> toUpload_;  // handed their pixels, not uploaded yet
     const Scene* newestScene_ = nullptr;
+    std::deque<std::string> expected_;
+    const Scene* expectedBy_ = nullptr;  // the newest scene when they were expected
     std::map<const Scene*, TextureRefs> sceneHolds_;
 };
 
