@@ -19,6 +19,7 @@ eng::Scene* level1() { return level_1::scene(); }
 eng::Scene* level2() { return level_2::scene(); }
 eng::Scene* level3() { return level_3::scene(); }
 Ahead level3Ahead() { return level_3::ahead(); }
+Ahead zoomView1Ahead() { return zoom_view1::ahead(); }
 eng::Scene* level4() { return level_4::scene(); }
 eng::Scene* zoomView1() { return zoom_view1::scene(); }
 eng::Scene* zoomView2() { return zoom_view2::scene(); }

@@ -24,6 +24,7 @@ struct Ahead {
     std::vector<std::string> images, emitters, sounds;
 };
 Ahead level3Ahead();
+Ahead zoomView1Ahead();
 eng::Scene* level4();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier

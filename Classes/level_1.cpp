@@ -384,6 +384,7 @@ void level_1::injectionanimation() {
     tool2used = 1;
     showTick(2);
     after(kBloodScreen);
+    decodeAhead(navigation::zoomView1Ahead());  // the magnifier comes with no fade
     after(kBloodAnimation);
     barrel->runAction(MoveTo::create(0.2f, tall() ? at(257, 177) : at(277, 277)));
     show(blood_tray);

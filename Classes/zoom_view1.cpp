@@ -1,5 +1,6 @@
 #include "zoom_view1.h"
 
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -17,6 +18,12 @@ using namespace eng;
 namespace {
 
 const char* const kPicture = "BLOOD _ZoomView-_Background_I_Pad_Size_new.png";
+const char* const kBackdrop = "Background_Black_I_Pad_Size.png";
+const char* const kGlass = "Magnifying-Glass.png";
+const char* const kLensFrame = "black-bg(1).png";
+const char* const kBursts[] = {"jermsparticle.plist", "zoomveiwcompletion.plist"};
+const char* const kLaterSounds[] = {"7 germs.mp3", "ribbon tap.mp3", "particle 2.mp3", "other button.mp3"};
+const char* const kOpeningSounds[] = {"get read of the jerms.mp3", "4.Blood Inspection.mp3"};
 
 struct Item {
     const char* image;
@@ -59,6 +66,20 @@ Scene* zoom_view1::scene() { return sceneWith<zoom_view1>(); }
 
 zoom_view1* zoom_view1::create() { return initOrRelease(new (std::nothrow) zoom_view1()); }
 
+navigation::Ahead zoom_view1::ahead() {
+    navigation::Ahead a;
+    a.images = {kBackdrop, kGlass, kLensFrame, kPicture};
+    for (const Item& cell : kCellItems) a.images.push_back(cell.image);
+    for (const Item& germ : kGermItems) {
+        a.images.push_back(germ.image);
+        if (germ.frame2) a.images.push_back(germ.frame2);
+    }
+    a.emitters.assign(std::begin(kBursts), std::end(kBursts));
+    a.sounds.assign(std::begin(kOpeningSounds), std::end(kOpeningSounds));
+    a.sounds.insert(a.sounds.end(), std::begin(kLaterSounds), std::end(kLaterSounds));
+    return a;
+}
+
 bool zoom_view1::init() {
     if (!Layer::init()) return false;
     setName("zoom_view1");
@@ -69,8 +90,8 @@ bool zoom_view1::init() {
     demoClass::KelPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Mivolune_zoom_view1");
     // The kill burst and the completion stars come later: read them now.
-    decoded_ahead = ParticleSystem::preload({"jermsparticle.plist", "zoomveiwcompletion.plist"});
-    Audio::get().preloadEffects({"7 germs.mp3", "ribbon tap.mp3", "particle 2.mp3", "other button.mp3"});
+    decoded_ahead = ParticleSystem::preload({std::begin(kBursts), std::end(kBursts)});
+    Audio::get().preloadEffects({std::begin(kLaterSounds), std::end(kLaterSounds)});
 
     injectionused = true;
     for (bool& k : killed) k = false;
@@ -80,11 +101,10 @@ bool zoom_view1::init() {
 
     if (issound_on == 1) {
         Audio::get().playBackgroundMusic("LEVEL SCREEN.mp3", false);
-        Audio::get().playEffect("get read of the jerms.mp3");
-        Audio::get().playEffect("4.Blood Inspection.mp3");
+        for (const char* voice : kOpeningSounds) Audio::get().playEffect(voice);
     }
 
-    dark_backdrop = named(Sprite::create("Background_Black_I_Pad_Size.png"), "dark_backdrop");
+    dark_backdrop = named(Sprite::create(kBackdrop), "dark_backdrop");
     if (!dark_backdrop) return false;
     dark_backdrop->setColor(Color3B(0, 0, 0));
     if (isIphone5 == 1) {
@@ -98,8 +118,8 @@ bool zoom_view1::init() {
     main_background();
     if (!zoom_image) return false;
 
-    glass = named(Sprite::create("Magnifying-Glass.png"), "glass");
-    lens_frame = named(Sprite::create("black-bg(1).png"), "lens_frame");
+    glass = named(Sprite::create(kGlass), "glass");
+    lens_frame = named(Sprite::create(kLensFrame), "lens_frame");
     if (!glass || !lens_frame) return false;
     glass->setPosition(design::pos(187, 200));
     design::setStretch(glass, 1.1f, 1);

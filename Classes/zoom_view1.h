@@ -3,6 +3,7 @@
 // then (at least 0.5 s later) passed over again during a drag before a tap kills it;
 // when all four are gone the scene celebrates and returns to a new phase-1 scene.
 #pragma once
+#include "Navigation.h"
 #include "engine/engine.h"
 
 class zoom_view1 : public eng::Layer {
@@ -12,6 +13,8 @@ public:
 
     static eng::Scene* scene();
     static zoom_view1* create();
+    // What it asks for as it is made (navigation::zoomView1Ahead).
+    static navigation::Ahead ahead();
     bool init() override;
     void main_background();  // the picture, the full view, cells and germs
 

@@ -203,6 +203,21 @@ TEST_F(Tools, ProbeOnlyAfterTheGelAndSonographyNeedsFreshGel) {
     expectAt(after->star_emitter, 359, 315, "sonography star burst");
 }
 
+TEST_F(Tools, TheBloodSampleDecodesItsMagnifierAheadSoTheHandOverDecodesNothing) {
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    const Vec2 arm(257.5f, 312.5f);
+    dragTo(centreOf(l->syringe), arm);
+    release(arm);
+    tap(centreOf(l->arm_zone));
+    runFor(2.8f);
+    ASSERT_EQ(runningLayer<zoom_view1>(), nullptr);
+    const int loads = TextureCache::get().loadCount();
+    runFor(0.5f);
+    ASSERT_NE(runningLayer<zoom_view1>(), nullptr);
+    EXPECT_EQ(TextureCache::get().loadCount(), loads) << "every image the magnifier shows was decoded before it came";
+}
+
 TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
