@@ -4,16 +4,20 @@
 
 namespace eng::detail {
 
+// The walk's steps are inline: as exported functions of a shared library each call between
+// them would go through its symbol table, and none could be inlined into another.
+
 void DrawList::draw(Node& root, Renderer& r) {
     if (drawing_) {
         drawOnce(root, r);
         return;
     }
     const Affine view = r.viewTransform();
+    const int perQuad = r.takesQuads() ? 4 : 6;
     // Bitwise: the same bits make the same vertices, NaN included.
-    const bool viewChanged = !built_ || std::memcmp(&view, &view_, sizeof(Affine)) != 0;
-    if (viewChanged || root.drawFlags_) {
-        build(root, view, viewChanged, true);
+    const bool anew = !built_ || perQuad != last_.perQuad || std::memcmp(&view, &view_, sizeof(Affine)) != 0;
+    if (anew || root.drawFlags_) {
+        build(root, view, perQuad, anew, true);
         std::swap(last_, next_);
         view_ = view;
         built_ = true;
@@ -25,18 +29,18 @@ void DrawList::draw(Node& root, Renderer& r) {
 
 void DrawList::drawOnce(Node& node, Renderer& r) {
     DrawList once;
-    once.build(node, r.viewTransform(), true, false);
+    once.build(node, r.viewTransform(), r.takesQuads() ? 4 : 6, true, false);
     replay(once.next_, r);
 }
 
-void DrawList::build(Node& root, const Affine& view, bool force, bool keep) {
+void DrawList::build(Node& root, const Affine& view, int perQuad, bool force, bool keep) {
     keep_ = keep;
-    next_.clear();
+    next_.clear(perQuad);
     if (root.visible_) walk(root, root.nodeToParent().then(view), force || (root.drawFlags_ & Node::kDrawMoved), Start{});
     if (keep_) root.drawFlags_ = 0;
 }
 
-void DrawList::walk(Node& n, const Affine& toPixels, bool force, Start last) {
+inline void DrawList::walk(Node& n, const Affine& toPixels, bool force, Start last) {
     const Start next = end();
     const std::vector<Node*>& kids = n.getChildren();
     size_t i = 0;
@@ -45,7 +49,7 @@ void DrawList::walk(Node& n, const Affine& toPixels, bool force, Start last) {
     for (; i < kids.size(); ++i) child(*kids[i], toPixels, force, last, next);
 }
 
-void DrawList::child(Node& k, const Affine& parentToPixels, bool force, Start parentLast, Start parentNext) {
+inline void DrawList::child(Node& k, const Affine& parentToPixels, bool force, Start parentLast, Start parentNext) {
     const Start at = end();
     if (k.visible_) {
         // Nothing flagged: its subtree drew just what it drew last time.
@@ -67,39 +71,51 @@ void DrawList::child(Node& k, const Affine& parentToPixels, bool force, Start pa
     k.drawFlags_ = 0;
 }
 
-bool DrawList::copyRun(const Node& k, Start parentLast) {
+inline bool DrawList::copyRun(const Node& k, Start parentLast) {
     const Node::DrawSpan& s = k.drawSpan_;
     const size_t item = size_t(parentLast.item) + s.item, quad = size_t(parentLast.quad) + s.quad,
                  custom = size_t(parentLast.custom) + s.custom;
-    if (item + s.items > last_.items.size() || (quad + s.quads) * 4 > last_.corners.size() ||
+    const size_t per = size_t(last_.perQuad);
+    if (item + s.items > last_.items.size() || quad + s.quads > last_.quads ||
         custom + s.customs > last_.transforms.size())
         return false;
     next_.items.insert(next_.items.end(), last_.items.begin() + long(item), last_.items.begin() + long(item + s.items));
-    if (s.quads) std::memcpy(next_.corners.grow(size_t(s.quads) * 4), last_.corners.data() + quad * 4,
-                             size_t(s.quads) * 4 * sizeof(Vertex));
+    if (s.quads) std::memcpy(next_.vertices.grow(s.quads * per), last_.vertices.data() + quad * per,
+                             s.quads * per * sizeof(Vertex));
+    next_.quads += s.quads;
     next_.transforms.insert(next_.transforms.end(), last_.transforms.begin() + long(custom),
                             last_.transforms.begin() + long(custom + s.customs));
     return true;
 }
 
-void DrawList::own(Node& n, const Affine& toPixels) {
+inline void DrawList::own(Node& n, const Affine& toPixels) {
     Texture* texture = nullptr;
-    Vertex* corners = next_.corners.grow(4);
-    switch (n.ownContent(toPixels, &texture, corners)) {
-        case Node::OwnContent::Quad: next_.items.push_back({texture, false, Blend::Alpha}); return;
+    const size_t per = size_t(next_.perQuad);
+    Vertex* v = next_.vertices.grow(per);
+    switch (n.ownContent(toPixels, &texture, v)) {
+        case Node::OwnContent::Quad:
+            if (per == 6) {  // corners tl, bl, tr, br to the triangles (tl, bl, tr), (tr, bl, br)
+                v[5] = v[3];
+                v[3] = v[2];
+                v[4] = v[1];
+            }
+            next_.items.push_back({texture, false, Blend::Alpha});
+            ++next_.quads;
+            return;
         case Node::OwnContent::Custom:
             next_.items.push_back({&n, true, Blend::Alpha});
             next_.transforms.push_back(toPixels);
             break;
         case Node::OwnContent::Nothing: break;
     }
-    next_.corners.setSize(next_.corners.size() - 4);
+    next_.vertices.setSize(next_.vertices.size() - per);
 }
 
-void DrawList::replay(Lists& l, Renderer& r) {
+inline void DrawList::replay(Lists& l, Renderer& r) {
     const std::vector<Item>& items = l.items;
-    const Vertex* c = l.corners.data();
+    const Vertex* v = l.vertices.data();
     const Affine* transform = l.transforms.data();
+    const bool corners = l.perQuad == 4;
     for (size_t i = 0; i < items.size();) {
         const Item& first = items[i];
         if (first.custom) {
@@ -112,21 +128,21 @@ void DrawList::replay(Lists& l, Renderer& r) {
         while (j < items.size() && !items[j].custom && items[j].what == first.what && items[j].blend == first.blend)
             ++j;
         const int quads = int(j - i);
+        const size_t count = size_t(quads) * size_t(l.perQuad);
         Texture* t = static_cast<Texture*>(first.what);
-        if (Vertex* v = r.roomForQuads(t, quads, first.blend)) {
-            std::memcpy(v, c, size_t(quads) * 4 * sizeof(Vertex));
-        } else if (Vertex* v = r.roomFor(t, quads * 6, first.blend)) {
-            for (int q = 0; q < quads; ++q, v += 6) writeQuad(v, c[4 * q], c[4 * q + 2], c[4 * q + 1], c[4 * q + 3]);
-        } else {
-            // A renderer that takes vertices only through drawTriangles gets each quad as a
-            // sprite draws it on its own.
+        if (Vertex* room = corners ? r.roomForQuads(t, quads, first.blend) : r.roomFor(t, quads * 6, first.blend)) {
+            std::memcpy(room, v, count * sizeof(Vertex));
+        } else if (corners) {  // a renderer that takes no corners after all
             for (int q = 0; q < quads; ++q) {
+                const Vertex* c = v + 4 * q;
                 Vertex local[6];
-                writeQuad(local, c[4 * q], c[4 * q + 2], c[4 * q + 1], c[4 * q + 3]);
+                writeQuad(local, c[0], c[2], c[1], c[3]);
                 r.drawTriangles(t, local, 6, first.blend);
             }
+        } else {
+            for (int q = 0; q < quads; ++q) r.drawTriangles(t, v + 6 * q, 6, first.blend);
         }
-        c += size_t(quads) * 4;
+        v += count;
         i = j;
     }
 }

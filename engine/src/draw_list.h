@@ -2,18 +2,20 @@
 // so that a frame in which little changed reads them front to back instead of walking
 // nodes scattered over the heap.
 //
-// An item is a sprite's quad (its texture, and four corners in pixels in one array of
-// vertices) or a node whose draw() runs every time the list is drawn (an emitter, a node
-// with drawing of its own), with its transform to pixels. Nodes flag themselves when a
-// property the picture depends on changes (Node::markDrawMoved, markDrawStale), and each
-// ancestor up to the root as stale. Making the list again walks only the flagged nodes:
-// a node that is not flagged copies its subtree's run of the last list as it is (each
-// node keeps where that run lies, from its parent's start); a moved node's subtree is
-// drawn anew, since its transform to pixels changed. A change of the view makes all of
-// it anew.
+// An item is a sprite's quad (its texture, and its vertices in pixels in one array) or a
+// node whose draw() runs every time the list is drawn (an emitter, a node with drawing of
+// its own), with its transform to pixels. Quads are kept in the form the renderer takes
+// them: four corners for one with an index buffer, else two triangles, so that a run of
+// one texture goes to it in one copy. Nodes flag themselves when a property the picture
+// depends on changes (Node::markDrawMoved, markDrawStale), and each ancestor up to the
+// root as stale. Making the list again walks only the flagged nodes: a node that is not
+// flagged copies its subtree's run of the last list as it is (each node keeps where that
+// run lies, from its parent's start); a moved node's subtree is drawn anew, since its
+// transform to pixels changed. A change of the view, or of the form quads take, makes all
+// of it anew.
 //
-// Drawing hands runs of quads of one texture to the renderer in one piece when it offers
-// room, else one quad a call, as sprites draw themselves.
+// A renderer that offers no room gets each quad in a call of its own, as a sprite draws
+// itself.
 #pragma once
 #include <vector>
 
@@ -39,12 +41,16 @@ private:
     };
     struct Lists {
         std::vector<Item> items;
-        VertexStore corners;             // four a quad item, in item order
+        VertexStore vertices;            // perQuad a quad item, in item order
         std::vector<Affine> transforms;  // one a custom item, in item order
-        void clear() {
+        uint32_t quads = 0;
+        int perQuad = 6;  // 4: corners (tl, bl, tr, br); 6: triangles (tl, bl, tr), (tr, bl, br)
+        void clear(int form) {
             items.clear();
-            corners.clear();
+            vertices.clear();
             transforms.clear();
+            quads = 0;
+            perQuad = form;
         }
     };
     struct Start {  // where a run begins in each array
@@ -52,15 +58,13 @@ private:
     };
 
     // Makes next_ from last_. keep: the nodes' flags and spans are this list's (a root's).
-    void build(Node& root, const Affine& view, bool force, bool keep);
+    void build(Node& root, const Affine& view, int perQuad, bool force, bool keep);
     void walk(Node& n, const Affine& toPixels, bool force, Start last);
     void child(Node& k, const Affine& parentToPixels, bool force, Start parentLast, Start parentNext);
     void own(Node& n, const Affine& toPixels);
     // A node's run of the last list, copied; false when it does not lie inside it.
     bool copyRun(const Node& k, Start parentLast);
-    Start end() const {
-        return {uint32_t(next_.items.size()), uint32_t(next_.corners.size() / 4), uint32_t(next_.transforms.size())};
-    }
+    Start end() const { return {uint32_t(next_.items.size()), next_.quads, uint32_t(next_.transforms.size())}; }
     static void replay(Lists& l, Renderer& r);
 
     Lists last_, next_;

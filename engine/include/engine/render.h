@@ -59,6 +59,8 @@ public:
         (void)blend;
         return nullptr;
     }
+    // Whether quads reach this backend as four corners (reserveQuads), else as triangles.
+    bool takesQuads() const { return takesQuads_; }
     Vertex* roomForQuads(Texture* texture, int quads, Blend blend) {
         if (!takesQuads_) return nullptr;  // no call a quad to a backend that takes triangles
         if (spare_.quads && texture == spare_.texture && blend == spare_.blend && spare_.end - spare_.next >= 4 * quads) {
