@@ -10,7 +10,8 @@
 // bench_support.h); each runs on OpenGL (software:0) and SDL's software renderer
 // (software:1), with the scene once (copies:1) and 16 times over (copies:16, each copy
 // a layer of its own): a large scene should cost the engine no more per sprite, beside
-// the plain loop, than a small one.
+// the plain loop, than a small one. The turning frames turn every sprite by a degree each
+// frame, on both sides, so nothing drawn before can be kept: the engine's worst case.
 // Creation: a scene of 150 sprites from 80 distinct images, the images already cached.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -125,7 +126,7 @@ std::string imageName(int i) { return "img" + std::to_string(i) + ".png"; }
 eng::Vec2 emitterAt(int i) { return eng::Vec2(float(100 + i * 140), 300); }
 constexpr int kEmitters = 5;
 
-void addFrameContent(eng::Layer* layer, bool emitters) {
+void addFrameContent(eng::Layer* layer, bool emitters, std::vector<eng::Sprite*>* sprites) {
     for (const SpriteLayout& lay : spriteLayouts()) {
         eng::Sprite* s = eng::Sprite::create(imageName(lay.image));
         s->setPosition(lay.x, lay.y);
@@ -133,6 +134,7 @@ void addFrameContent(eng::Layer* layer, bool emitters) {
         s->setScale(lay.sx, lay.sy);
         s->setOpacity(lay.opacity);
         layer->addChild(s);
+        sprites->push_back(s);
     }
     for (int i = 0; emitters && i < kEmitters; ++i) {
         eng::ParticleSystem* e = eng::ParticleSystem::create("sparks.plist");
@@ -141,27 +143,33 @@ void addFrameContent(eng::Layer* layer, bool emitters) {
     }
 }
 
-eng::Scene* buildFrameScene(bool emitters, int copies) {
+eng::Scene* buildFrameScene(bool emitters, int copies, std::vector<eng::Sprite*>* sprites) {
     eng::Scene* scene = eng::Scene::create();
     for (int copy = 0; copy < copies; ++copy) {
         eng::Layer* layer = eng::Layer::create();
         scene->addChild(layer);
-        addFrameContent(layer, emitters);
+        addFrameContent(layer, emitters, sprites);
     }
     return scene;
 }
 
-void engineFrame(benchmark::State& state, bool emitters) {
+void engineFrame(benchmark::State& state, bool emitters, bool turning = false) {
     eng::sdl::Platform* p = platform(state.range(0) != 0);
     auto* r = static_cast<eng::sdl::SdlRenderer*>(p->renderer());
     eng::Director& d = eng::Director::get();
     d.reset();
-    d.runWithScene(buildFrameScene(emitters, int(state.range(1))));
-    for (int i = 0; i < 120; ++i) {  // emitters at their steady count
+    std::vector<eng::Sprite*> sprites;
+    d.runWithScene(buildFrameScene(emitters, int(state.range(1)), &sprites));
+    auto frame = [&] {
+        if (turning)
+            for (eng::Sprite* s : sprites) s->setRotation(s->getRotation() + 1);
         d.mainLoop(kFrame);
+    };
+    for (int i = 0; i < 120; ++i) {  // emitters at their steady count
+        frame();
         bench::finishDrawing(r->native());
     }
-    bench::timeFrames(state, r->native(), [&] { d.mainLoop(kFrame); });
+    bench::timeFrames(state, r->native(), frame);
     state.counters["sdl_calls"] = r->callsLastFrame();
     d.reset();
     eng::drainReleasePool();
@@ -169,6 +177,7 @@ void engineFrame(benchmark::State& state, bool emitters) {
 
 void BM_EngineFrame300SpritesAnd5Emitters(benchmark::State& s) { engineFrame(s, true); }
 void BM_EngineFrame300SpritesOnly(benchmark::State& s) { engineFrame(s, false); }
+void BM_EngineFrame300SpritesTurning(benchmark::State& s) { engineFrame(s, false, true); }
 
 // --- the plain loop ---
 
@@ -182,11 +191,12 @@ SDL_Texture* uploaded(eng::sdl::Platform* p, const std::string& file) {
 struct PlainSprite {
     SDL_Texture* tex;
     float x, y, sx, sy;
+    float rot;       // degrees
     float sin, cos;  // of the rotation, kept from one frame to the next
     Uint8 alpha;
 };
 
-void plainFrame(benchmark::State& state, bool emitters) {
+void plainFrame(benchmark::State& state, bool emitters, bool turning = false) {
     eng::sdl::Platform* p = platform(state.range(0) != 0);
     SDL_Renderer* r = bench::nativeRenderer(p);
     eng::Director::get().reset();
@@ -200,7 +210,7 @@ void plainFrame(benchmark::State& state, bool emitters) {
     for (Copy& c : copies) {
         for (const SpriteLayout& s : spriteLayouts()) {
             const float rad = s.rot * float(M_PI) / 180;
-            c.sprites.push_back({tex[s.image], s.x, s.y, s.sx, s.sy, std::sin(rad), std::cos(rad), Uint8(s.opacity)});
+            c.sprites.push_back({tex[s.image], s.x, s.y, s.sx, s.sy, s.rot, std::sin(rad), std::cos(rad), Uint8(s.opacity)});
         }
         for (int i = 0; emitters && i < kEmitters; ++i) c.sparks.emplace_back(::sparks(), emitterAt(i).x, emitterAt(i).y);
     }
@@ -219,6 +229,14 @@ void plainFrame(benchmark::State& state, bool emitters) {
     view.ty = float(h);
     plain::Batch batch(r);
     auto frame = [&] {
+        if (turning)
+            for (Copy& c : copies)
+                for (PlainSprite& s : c.sprites) {
+                    s.rot += 1;
+                    const float rad = s.rot * float(M_PI) / 180;
+                    s.sin = std::sin(rad);
+                    s.cos = std::cos(rad);
+                }
         for (Copy& c : copies)
             for (plain::Emitter& e : c.sparks) e.update(kFrame);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -251,6 +269,7 @@ void plainFrame(benchmark::State& state, bool emitters) {
 
 void BM_PlainLoop300Sprites(benchmark::State& s) { plainFrame(s, false); }
 void BM_PlainLoop300SpritesAnd5Emitters(benchmark::State& s) { plainFrame(s, true); }
+void BM_PlainLoop300SpritesTurning(benchmark::State& s) { plainFrame(s, false, true); }
 
 void frameArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"software", "copies"})->ArgsProduct({{0, 1}, {1, 16}})->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -259,6 +278,8 @@ BENCHMARK(BM_EngineFrame300SpritesAnd5Emitters)->Apply(frameArgs);
 BENCHMARK(BM_PlainLoop300SpritesAnd5Emitters)->Apply(frameArgs);
 BENCHMARK(BM_EngineFrame300SpritesOnly)->Apply(frameArgs);
 BENCHMARK(BM_PlainLoop300Sprites)->Apply(frameArgs);
+BENCHMARK(BM_EngineFrame300SpritesTurning)->Apply(frameArgs);
+BENCHMARK(BM_PlainLoop300SpritesTurning)->Apply(frameArgs);
 
 // 150 sprites from 80 images already in the cache: making the scene and its tree. The
 // scene's release is not timed.
