@@ -36,17 +36,21 @@ void DrawList::drawOnce(Node& node, Renderer& r) {
 void DrawList::build(Node& root, const Affine& view, int perQuad, bool force, bool keep) {
     keep_ = keep;
     next_.clear(perQuad);
+    copyFrom_ = copying_ = Start{};
     if (root.visible_) walk(root, root.nodeToParent().then(view), force || (root.drawFlags_ & Node::kDrawMoved), Start{});
+    copyNow();
     if (keep_) root.drawFlags_ = 0;
 }
 
 inline void DrawList::walk(Node& n, const Affine& toPixels, bool force, Start last) {
     const Start next = end();
+    // Making the list runs no game code: the children stay as they are.
     const std::vector<Node*>& kids = n.getChildren();
+    const size_t count = kids.size();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) child(*kids[i], toPixels, force, last, next);
+    for (; i < count && kids[i]->zOrder_ < 0; ++i) child(*kids[i], toPixels, force, last, next);
     own(n, toPixels);
-    for (; i < kids.size(); ++i) child(*kids[i], toPixels, force, last, next);
+    for (; i < count; ++i) child(*kids[i], toPixels, force, last, next);
 }
 
 inline void DrawList::child(Node& k, const Affine& parentToPixels, bool force, Start parentLast, Start parentNext) {
@@ -73,22 +77,39 @@ inline void DrawList::child(Node& k, const Affine& parentToPixels, bool force, S
 
 inline bool DrawList::copyRun(const Node& k, Start parentLast) {
     const Node::DrawSpan& s = k.drawSpan_;
-    const size_t item = size_t(parentLast.item) + s.item, quad = size_t(parentLast.quad) + s.quad,
-                 custom = size_t(parentLast.custom) + s.custom;
-    const size_t per = size_t(last_.perQuad);
-    if (item + s.items > last_.items.size() || quad + s.quads > last_.quads ||
-        custom + s.customs > last_.transforms.size())
+    const Start from{parentLast.item + s.item, parentLast.quad + s.quad, parentLast.custom + s.custom};
+    if (size_t(from.item) + s.items > last_.items.size() || size_t(from.quad) + s.quads > last_.quads ||
+        size_t(from.custom) + s.customs > last_.customs)
         return false;
-    next_.items.insert(next_.items.end(), last_.items.begin() + long(item), last_.items.begin() + long(item + s.items));
-    if (s.quads) std::memcpy(next_.vertices.grow(s.quads * per), last_.vertices.data() + quad * per,
-                             s.quads * per * sizeof(Vertex));
-    next_.quads += s.quads;
-    next_.transforms.insert(next_.transforms.end(), last_.transforms.begin() + long(custom),
-                            last_.transforms.begin() + long(custom + s.customs));
+    // Unchanged siblings lie one after the other in the last list too: one copy takes them all.
+    const Start to{copyFrom_.item + copying_.item, copyFrom_.quad + copying_.quad, copyFrom_.custom + copying_.custom};
+    if (from.item != to.item || from.quad != to.quad || from.custom != to.custom) {
+        copyNow();
+        copyFrom_ = from;
+    }
+    copying_.item += s.items;
+    copying_.quad += s.quads;
+    copying_.custom += s.customs;
     return true;
 }
 
+inline void DrawList::copyNow() {
+    if (!copying_.item) return;  // every quad and custom draw is an item
+    const Start& f = copyFrom_;
+    const Start& n = copying_;
+    const size_t per = size_t(last_.perQuad);
+    next_.items.insert(next_.items.end(), last_.items.begin() + long(f.item), last_.items.begin() + long(f.item + n.item));
+    if (n.quad) std::memcpy(next_.vertices.grow(n.quad * per), last_.vertices.data() + f.quad * per,
+                            n.quad * per * sizeof(Vertex));
+    next_.quads += n.quad;
+    next_.customs += n.custom;
+    next_.transforms.insert(next_.transforms.end(), last_.transforms.begin() + long(f.custom),
+                            last_.transforms.begin() + long(f.custom + n.custom));
+    copying_ = Start{};
+}
+
 inline void DrawList::own(Node& n, const Affine& toPixels) {
+    copyNow();
     Texture* texture = nullptr;
     const size_t per = size_t(next_.perQuad);
     Vertex* v = next_.vertices.grow(per);
@@ -105,6 +126,7 @@ inline void DrawList::own(Node& n, const Affine& toPixels) {
         case Node::OwnContent::Custom:
             next_.items.push_back({&n, true, Blend::Alpha});
             next_.transforms.push_back(toPixels);
+            ++next_.customs;
             break;
         case Node::OwnContent::Nothing: break;
     }
@@ -116,7 +138,8 @@ inline void DrawList::replay(Lists& l, Renderer& r) {
     const Vertex* v = l.vertices.data();
     const Affine* transform = l.transforms.data();
     const bool corners = l.perQuad == 4;
-    for (size_t i = 0; i < items.size();) {
+    const size_t n = items.size();
+    for (size_t i = 0; i < n;) {
         const Item& first = items[i];
         if (first.custom) {
             static_cast<Node*>(first.what)->draw(r, *transform++);
@@ -125,7 +148,7 @@ inline void DrawList::replay(Lists& l, Renderer& r) {
         }
         // A run of quads of one texture and blend goes in one piece.
         size_t j = i + 1;
-        while (j < items.size() && !items[j].custom && items[j].what == first.what && items[j].blend == first.blend)
+        while (j < n && !items[j].custom && items[j].what == first.what && items[j].blend == first.blend)
             ++j;
         const int quads = int(j - i);
         const size_t count = size_t(quads) * size_t(l.perQuad);

@@ -43,13 +43,13 @@ private:
         std::vector<Item> items;
         VertexStore vertices;            // perQuad a quad item, in item order
         std::vector<Affine> transforms;  // one a custom item, in item order
-        uint32_t quads = 0;
+        uint32_t quads = 0, customs = 0;
         int perQuad = 6;  // 4: corners (tl, bl, tr, br); 6: triangles (tl, bl, tr), (tr, bl, br)
         void clear(int form) {
             items.clear();
             vertices.clear();
             transforms.clear();
-            quads = 0;
+            quads = customs = 0;
             perQuad = form;
         }
     };
@@ -62,15 +62,20 @@ private:
     void walk(Node& n, const Affine& toPixels, bool force, Start last);
     void child(Node& k, const Affine& parentToPixels, bool force, Start parentLast, Start parentNext);
     void own(Node& n, const Affine& toPixels);
-    // A node's run of the last list, copied; false when it does not lie inside it.
+    // A node's run of the last list, to be copied; false when it does not lie inside it.
     bool copyRun(const Node& k, Start parentLast);
-    Start end() const { return {uint32_t(next_.items.size()), next_.quads, uint32_t(next_.transforms.size())}; }
+    void copyNow();  // the runs waiting to be copied
+    // Where what comes next lands, after the runs waiting to be copied.
+    Start end() const {
+        return {uint32_t(next_.items.size()) + copying_.item, next_.quads + copying_.quad, next_.customs + copying_.custom};
+    }
     static void replay(Lists& l, Renderer& r);
 
     Lists last_, next_;
     Affine view_;
     bool built_ = false;
     bool keep_ = false;
+    Start copyFrom_, copying_;  // a run of the last list waiting to be copied: where, how much
     bool drawing_ = false;  // a custom draw that draws this root again gets a walk of its own
 };
 

@@ -36,6 +36,11 @@ public:
     virtual void onTouchesCancelled(const TouchSet& touches) { onTouchesEnded(touches); }
     virtual void onBackKey() {}
 
+protected:
+    // Content of its own, none: no draw() to run each frame (a layer that draws returns
+    // Custom here as well).
+    OwnContent ownContent(const Affine&, Texture**, Vertex*) override { return OwnContent::Nothing; }
+
 private:
     bool touchEnabled_ = false;
     bool backKeyEnabled_ = false;
@@ -54,6 +59,9 @@ public:
     // a whole screen can be told from one that only plays it (benchmarks, tests).
     static int madeCount();
     static int releasedCount();
+
+protected:
+    OwnContent ownContent(const Affine&, Texture**, Vertex*) override { return OwnContent::Nothing; }  // as a layer
 };
 
 }  // namespace eng

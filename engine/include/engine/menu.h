@@ -49,6 +49,9 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
+protected:
+    OwnContent ownContent(const Affine&, Texture**, Vertex*) override { return OwnContent::Nothing; }  // its items draw
+
 private:
     bool enabled_ = true;
 };
