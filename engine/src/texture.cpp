@@ -301,7 +301,7 @@ void TextureBackend::dropPixels(Texture& t) {
 }
 
 Texture::~Texture() {
-    if (job_) job_->texture = nullptr;  // its pixels, when they come, go nowhere
+    if (job_) TextureCache::get().cancel(*job_);
     auto& live = liveTextures();
     auto it = std::find(live.begin(), live.end(), this);
     if (it != live.end()) live.erase(it);
@@ -548,6 +548,17 @@ void TextureCache::finish(Texture& t) {
         d.erase(std::remove(d.begin(), d.end(), job), d.end());
     }
     handOver(t, *job);
+}
+
+void TextureCache::cancel(DecodeJob& job) {
+    job.texture = nullptr;  // its pixels, if a worker has started on them, go nowhere
+    // One not started yet is never decoded: a screen left before its images came would
+    // otherwise have the workers decode it whole, each image held until the next pump.
+    std::lock_guard<std::mutex> lock(pool_->m);
+    if (job.state != DecodeJob::Queued) return;
+    auto& q = pool_->queue;
+    auto it = std::find_if(q.begin(), q.end(), [&](const std::shared_ptr<DecodeJob>& j) { return j.get() == &job; });
+    if (it != q.end()) q.erase(it);
 }
 
 void TextureCache::handOver(Texture& t, DecodeJob& job) {

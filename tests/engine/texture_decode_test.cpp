@@ -236,6 +236,22 @@ TEST_F(TextureDecode, ExpectedImagesAreAskedForAFewAPumpHeldByTheSceneAndForgott
 TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {
     for (int i = 0; i < 20; ++i) png("g" + std::to_string(i) + ".png", 64, 64);
     eng::TextureCache& cache = eng::TextureCache::get();
+    // One still queued when its texture goes is never decoded (in slices nothing starts
+    // before the pump; no worker has started yet either).
+    cache.setDecodeMode(eng::DecodeMode::Slices);
+    eng::RefPtr<eng::Texture> kept(cache.addImage("g0.png"));
+    for (int i = 1; i < 20; ++i) cache.addImage("g" + std::to_string(i) + ".png");
+    cache.purge();
+    eng::drainReleasePool();
+    const int loads = cache.loadCount();
+    for (int i = 0; i < 20; ++i) cache.pump();
+    EXPECT_EQ(cache.loadCount(), loads + 1) << "only the image still wanted";
+    EXPECT_EQ(cache.pendingCount(), 0);
+    kept = nullptr;
+    cache.purge();
+    eng::drainReleasePool();
+    const int uploads = rec.uploads;
+
     cache.setDecodeMode(eng::DecodeMode::Workers, 2);
     for (int i = 0; i < 20; ++i) cache.addImage("g" + std::to_string(i) + ".png");
     cache.purge();
@@ -244,7 +260,7 @@ TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     cache.pump();
     EXPECT_EQ(cache.pendingCount(), 0);
-    EXPECT_EQ(rec.uploads, 0) << "nothing uploaded for textures that went";
+    EXPECT_EQ(rec.uploads, uploads) << "nothing uploaded for textures that went";
 }
 
 TEST_F(TextureDecode, AnUndecodableListedImageShowsACheckerAtItsOwnSizeAndIsLoggedOnce) {

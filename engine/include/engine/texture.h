@@ -222,6 +222,7 @@ public:
 
 private:
     friend struct TextureBackend;
+    friend class Texture;  // its pending decode is cancelled as it goes
     TextureCache();
     // The pixels of an image whose decoded pixels were dropped; false (logged once) when
     // its asset cannot be decoded to the same size any more.
@@ -229,6 +230,7 @@ private:
     // Its pending image, decoded here if no worker has started it, waited for otherwise.
     void finish(Texture& t);
     void handOver(Texture& t, detail::DecodeJob& job);
+    void cancel(detail::DecodeJob& job);  // its texture went
     struct Image {  // what the manifest says of an image
         float scale = 1;
         int width = 0, height = 0;  // points
