@@ -515,6 +515,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     if (!t->job_) upload(t);
     entries_[file] = Entry{RefPtr<Texture>(t), ++requests_};
+    added_ = true;
     if (newestScene_) sceneHolds_[newestScene_].emplace_back(t);
     return t;
 }
@@ -618,6 +619,10 @@ void TextureCache::pump(double uploadBudget) {
         if (r && !t->job_ && !TextureBackend::handle(*t) && t->referenceCount() > 1) r->uploadTexture(t);
     }
     toUpload_.erase(toUpload_.begin(), toUpload_.begin() + long(n));
+    if (added_) {
+        added_ = false;
+        releaseUnused();  // what was left over makes room for what was just asked for
+    }
 }
 
 void TextureCache::finishAll() {
@@ -697,14 +702,18 @@ void TextureCache::purge() {
 }
 
 void TextureCache::releaseUnused() {
+    auto bytes = [](const Texture& t) { return size_t(t.pixelWidth()) * size_t(t.pixelHeight()) * 4; };
     std::vector<std::map<std::string, Entry>::iterator> unused;
+    size_t kept = 0;  // every texture alive counts, cached or not: all of it is memory
+    for (const Texture* t : liveTextures()) kept += bytes(*t);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->second.texture->referenceCount() == 1 && it->second.texture->holds_ == 0) unused.push_back(it);
+        if (it->second.texture->referenceCount() == 1 && it->second.texture->holds_ == 0) {
+            unused.push_back(it);
+            kept -= bytes(*it->second.texture);
+        }
     std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.asked > b->second.asked; });
-    size_t kept = 0;
     for (auto it : unused) {
-        const Texture& t = *it->second.texture;
-        kept += size_t(t.pixelWidth()) * size_t(t.pixelHeight()) * 4;
+        kept += bytes(*it->second.texture);
         if (kept > unusedBudget_) entries_.erase(it);
     }
 }

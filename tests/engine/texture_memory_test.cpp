@@ -96,7 +96,7 @@ TEST_F(TextureMemory, AReplacedScenesImagesGoWhatTheNextOneHoldsStays) {
 TEST_F(TextureMemory, UnusedImagesStayWhileTheyFitTheBudgetTheLatestAskedForFirst) {
     for (const char* f : {"a.png", "b.png", "c.png", "d.png", "e.png"}) png(f, 4, 4);  // 64 bytes each
     eng::TextureCache& cache = eng::TextureCache::get();
-    cache.setUnusedBudget(2 * 64);
+    cache.setUnusedBudget(3 * 64);  // the one shown and two left over
     eng::Director& d = eng::Director::get();
     d.runWithScene(screen("a.png"));
     cache.addImage("b.png");
@@ -115,6 +115,15 @@ TEST_F(TextureMemory, UnusedImagesStayWhileTheyFitTheBudgetTheLatestAskedForFirs
     step();
     EXPECT_TRUE(cache.contains("b.png") && cache.contains("d.png"));
     EXPECT_FALSE(cache.contains("c.png"));
+
+    // What is in use takes the room first, from the frame that asks for it: a screen of
+    // three leaves none, even while the one it replaces still draws.
+    d.replaceScene(screen("a.png", {"c.png", "d.png"}), eng::Transition::Fade, 0.5f);
+    step();
+    EXPECT_FALSE(cache.contains("b.png")) << "no room left beside four in use";
+    EXPECT_TRUE(cache.contains("e.png")) << "the outgoing scene's stays while it draws";
+    step(40);
+    EXPECT_FALSE(cache.contains("e.png")) << "nor once it went";
 }
 
 TEST_F(TextureMemory, AnAnimationHoldsItsFramesWhileItRuns) {

@@ -3,9 +3,11 @@
 // The cache shares one texture per file while it keeps it. purge() drops every cache entry
 // but those held on purpose (below): textures still shown by sprites stay alive with those
 // sprites, and the next request for a dropped file loads it again. The cache keeps what the
-// running screens use: once a replaced scene is released, the director has it drop the
-// entries nothing else holds (releaseUnused) but for the most recently asked for, up to a
-// budget of pixel bytes, so going back to a screen just left decodes nothing.
+// running screens use: once a replaced scene is released, and between frames that asked for
+// new images, it drops the entries nothing else holds (releaseUnused) but for the most
+// recently asked for, in whatever room the textures in use leave under a budget of pixel
+// bytes, so going back to a screen just left decodes nothing while a large screen, or two
+// drawn through a transition, do not add what was left over to their own.
 //
 // Held while the scene lives: every image asked for while a scene is the newest one made
 // (from its creation on) is held by that scene until it is released, and so is what a scene
@@ -157,7 +159,8 @@ public:
     static constexpr double kExpectBudget = 0.0005;  // s of requests a pump makes
     void purge();  // drop every entry not held (textures shown by sprites live on)
     // Drops the entries nothing but the cache holds, keeping the most recently asked for of
-    // them while their pixels fit the budget; the next request decodes the dropped again.
+    // them while they and every texture in use fit the budget; the next request decodes the
+    // dropped again.
     void releaseUnused();
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
     // About two screens of the game's art at the headless window's pixels.
@@ -255,6 +258,7 @@ private:
     struct Pool;
     std::shared_ptr<Pool> pool_;
     std::vector<RefPtr<Texture>> toUpload_;  // handed their pixels, not uploaded yet
+    bool added_ = false;                     // a texture made since the last pump
     const Scene* newestScene_ = nullptr;
     std::deque<std::string> expected_;
     const Scene* expectedBy_ = nullptr;  // the newest scene when they were expected
