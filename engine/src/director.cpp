@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "action_manager.h"
 #include "director_internal.h"
@@ -69,6 +72,16 @@ bool isActiveRoot(const Node* root) { return DirectorAccess::isActiveRoot(root);
 }  // namespace detail
 
 namespace {
+// A scene's going frees its nodes, its images and the driver's copies of them, and a new
+// scene's first frames free what the driver used to build their shaders: megabytes in blocks
+// of every size, which glibc would keep resident in holes between live ones for the rest
+// of the session. Given back once a scene change, never per frame.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // The old scene goes with everything it runs: actions and timers stop now, and the
 // director's reference is dropped (game code holding its own keeps a dead scene). True
 // when there was one.
@@ -280,7 +293,10 @@ void Director::mainLoop(float dt) {
     }
 
     drainReleasePool();
-    if (sceneWent) TextureCache::get().releaseUnused();
+    if (sceneWent) {
+        TextureCache::get().releaseUnused();
+        returnFreedMemory();
+    }
     TextureCache::get().pump();  // images decoded since, to their textures and the GPU
 }
 
