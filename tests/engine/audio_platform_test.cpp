@@ -199,12 +199,12 @@ TEST(Platform, HistoriesKeepTheRecentPastOnLongRuns) {
     eng::clearBridgeTrace();
     eng::Audio::get().reset();
     const int n = 120000;
-    // The log keeps 50,000 to 100,000 lines, fewer when they take more than 8 MiB: the
+    // The log keeps 50,000 to 62,500 lines, fewer when they take more than 5 MiB: the
     // newest last and none missing between the first kept and the last.
     const struct {
         size_t width;
         size_t minLines, maxLines;
-    } cases[] = {{8, 50000, 100000}, {400, 9000, 20000}};  // 400 characters take 433 bytes
+    } cases[] = {{8, 50000, 62500}, {400, 9000, 12500}};  // 400 characters take 433 bytes
     for (const auto& c : cases) {
         eng::clearLog();
         for (int i = 0; i < n; ++i) eng::log("%0*d", int(c.width), i);
@@ -222,7 +222,7 @@ TEST(Platform, HistoriesKeepTheRecentPastOnLongRuns) {
     eng::setLogSink(nullptr);
     for (size_t kept : {eng::bridgeTrace().size(), eng::Audio::get().trace().size()}) {
         EXPECT_GE(kept, 10000u) << "the audio and bridge traces keep fewer: a session makes fewer";
-        EXPECT_LE(kept, 20000u);
+        EXPECT_LE(kept, 12500u);
     }
     EXPECT_EQ(eng::bridgeTrace().back().arg, std::to_string(n - 1));
     eng::clearLog();
