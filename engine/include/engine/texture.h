@@ -163,8 +163,10 @@ public:
     // dropped again.
     void releaseUnused();
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
-    // About two screens of the game's art at the headless window's pixels.
-    static constexpr size_t kUnusedBudget = size_t(32) << 20;
+    // At the headless window's pixels a care phase's images alone take more (about 25
+    // MiB): beside one, nothing left over is kept; beside a menu screen, most of the phase
+    // just left.
+    static constexpr size_t kUnusedBudget = size_t(20) << 20;
     int loadCount() const;  // decodes so far, on any thread, for tests
     // Decodes the frame thread did, or waited for, outside the between-frame work of pump():
     // a frame that decodes costs its player a stall.
