@@ -5,6 +5,10 @@
 #include <map>
 #if defined(__GLIBC__)
 #include <malloc.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #endif
 
 #include "action_manager.h"
@@ -75,10 +79,36 @@ namespace {
 // A scene's going frees its nodes, its images and the driver's copies of them, and a new
 // scene's first frames free what the driver used to build their shaders: megabytes in blocks
 // of every size, which glibc would keep resident in holes between live ones for the rest
-// of the session. Given back once a scene change, never per frame.
+// of the session. Given back once a scene change, never per frame, and on a thread of its
+// own: the walk over the heap takes milliseconds after a large scene, which no frame waits
+// for (requests while it walks are one more walk).
 void returnFreedMemory() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    struct Trimmer {
+        std::mutex m;
+        std::condition_variable asked;
+        bool pending = false;
+        void serve() {
+            std::unique_lock<std::mutex> lock(m);
+            for (;;) {
+                asked.wait(lock, [&] { return pending; });
+                pending = false;
+                lock.unlock();
+                malloc_trim(0);
+                lock.lock();
+            }
+        }
+    };
+    static Trimmer* trimmer = [] {
+        auto* t = new Trimmer();  // never destroyed: its thread waits for the whole process
+        std::thread([t] { t->serve(); }).detach();
+        return t;
+    }();
+    {
+        std::lock_guard<std::mutex> lock(trimmer->m);
+        trimmer->pending = true;
+    }
+    trimmer->asked.notify_one();
 #endif
 }
 
