@@ -163,10 +163,9 @@ public:
     // dropped again.
     void releaseUnused();
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
-    // At the headless window's pixels a care phase's images alone take more (about 25
-    // MiB): beside one, nothing left over is kept; beside a menu screen, most of the phase
-    // just left.
-    static constexpr size_t kUnusedBudget = size_t(20) << 20;
+    // At the headless window's pixels about a care phase's images (25 MiB): a magnifier
+    // shown over phase 1 leaves room for most of the phase it returns to.
+    static constexpr size_t kUnusedBudget = size_t(24) << 20;
     int loadCount() const;  // decodes so far, on any thread, for tests
     // Decodes the frame thread did, or waited for, outside the between-frame work of pump():
     // a frame that decodes costs its player a stall.
