@@ -205,8 +205,10 @@ bool Runner::run(const Command& c, std::string* error) {
             // walked in its seconds whatever the frames take.
             eng::Director& d = eng::Director::get();
             const double start = d.getTime(), seconds = c.num[4];
+            // A frame that runs short of the one before must not end the drag early: the
+            // finger stays at the end until the seconds are up.
             double last = start, lastStep = 1.0 / 60;
-            for (double f = 0; f < 1;) {
+            for (double f = 0; f < 1 || last - start < seconds - 1e-6;) {
                 f = seconds > 0 ? std::min(1.0, (last - start + lastStep) / seconds) : 1.0;
                 if (!moveTo(f)) return false;
                 lastStep = d.getTime() - last;
