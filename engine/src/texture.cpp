@@ -305,7 +305,7 @@ Texture::~Texture() {
     auto& live = liveTextures();
     auto it = std::find(live.begin(), live.end(), this);
     if (it != live.end()) live.erase(it);
-    if (handle_) {
+    if (handle_ || placed_) {
         if (Renderer* r = Director::get().getRenderer()) r->releaseTexture(this);
     }
 }
@@ -489,6 +489,10 @@ Texture* TextureCache::addImage(const std::string& file) {
             t = TextureBackend::createFromAsset(file, w / factor, h / factor, {}, scale / float(factor));
             job->texture = t;
             t->job_ = job;
+            if (Renderer* r = Director::get().getRenderer()) {
+                t->placed_ = true;
+                r->placeTexture(t);
+            }
             std::lock_guard<std::mutex> lock(pool_->m);
             pool_->queue.push_back(std::move(job));
             if (mode_ == DecodeMode::Workers) {

@@ -4,9 +4,14 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/gles2_renderer.h"
@@ -187,6 +192,106 @@ TEST_F(Gles2, ImagesSharingAPageShowNothingOfTheirNeighbours) {
                   {15, 64, {0, 0, 0, 255}}, {80, 40, {0, 0, 0, 255}}};
     for (const auto& p : probes)
         EXPECT_TRUE(near(pixelAt(px, kW, p.x, p.y), p.want, 2)) << p.x << "," << p.y << " is " << str(pixelAt(px, kW, p.x, p.y));
+}
+
+// Decodes end in whatever order the workers finish them: the images must lie where they
+// would had they ended in the order they were asked for, or frames differ with the run.
+// The workers here are held until the test lets each image's decode end, in orders of its
+// choosing.
+TEST_F(Gles2, ImagesLieOnAPageWhereverTheOrderTheirDecodesEndIn) {
+    const int widths[] = {10, 14, 7, 20};  // each image known by its width
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        int open = -1;  // the width whose decode may end; -1: every one
+    };
+    auto gate = std::make_shared<Gate>();
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecoder([gate](const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* px) {
+        if (!eng::sdl::decodeImage(bytes, w, h, px)) return false;
+        std::unique_lock<std::mutex> lock(gate->m);
+        gate->cv.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open < 0 || gate->open == *w; });
+        return true;
+    });
+    struct Result {
+        std::vector<std::array<int, 3>> places;  // page, x, y of each image
+        std::vector<uint8_t> frame;
+    };
+    int runs = 0;
+    auto run = [&](eng::DecodeMode mode, std::vector<int> ends) {
+        // A scene of its own, so that the last run's images (which its scene held) are gone.
+        eng::Scene* scene = eng::Scene::create();
+        layer_ = eng::Layer::create();
+        scene->addChild(layer_);
+        eng::Director::get().replaceScene(scene);
+        eng::Director::get().mainLoop(1.0f / 60);
+        cache.purge();
+        eng::drainReleasePool();
+        EXPECT_EQ(renderer_->uploadedTextures(), 0) << "the pages start empty";
+        cache.setDecodeMode(mode, int(std::size(widths)));
+        // Files new to the cache: each run makes its textures afresh.
+        const std::string prefix = "run" + std::to_string(++runs) + "_";
+        for (int w : widths)
+            EXPECT_TRUE(writeQuadrantPNG(dir_ / (prefix + std::to_string(w) + ".png"), w, 6 + w % 5, kRed, kGreen, kBlue, kWhite));
+        std::vector<eng::Sprite*> sprites;
+        for (int w : widths) {
+            eng::Sprite* s = eng::Sprite::create(prefix + std::to_string(w) + ".png");
+            s->setPosition(100.f + 150.f * float(sprites.size()), 500);
+            s->setScale(5.3f);
+            layer_->addChild(s);
+            sprites.push_back(s);
+        }
+        for (int w : ends) {
+            eng::Texture* t = sprites[size_t(std::find(std::begin(widths), std::end(widths), w) - widths)]->getTexture();
+            {
+                std::lock_guard<std::mutex> lock(gate->m);
+                gate->open = w;
+            }
+            gate->cv.notify_all();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!eng::TextureBackend::handle(*t) && std::chrono::steady_clock::now() < until) {
+                cache.pump(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_TRUE(eng::TextureBackend::handle(*t)) << "the image " << w << " wide was never uploaded";
+        }
+        Result r;
+        for (eng::Sprite* s : sprites) {
+            std::array<int, 3> at{-1, -1, -1};
+            EXPECT_TRUE(renderer_->pagePlace(s->getTexture(), &at[0], &at[1], &at[2]));
+            r.places.push_back(at);
+        }
+        r.frame = frame();
+        return r;
+    };
+    const Result now = run(eng::DecodeMode::Now, {});
+    gate->open = 0;  // from here on, one at a time
+    for (const std::vector<int>& ends : {std::vector<int>{10, 14, 7, 20}, {20, 7, 14, 10}, {7, 20, 10, 14}}) {
+        const Result workers = run(eng::DecodeMode::Workers, ends);
+        std::string order;
+        for (int w : ends) order += std::to_string(w) + " ";
+        EXPECT_EQ(workers.places, now.places) << "decodes ended in the order " << order;
+        EXPECT_TRUE(workers.frame == now.frame) << "decodes ended in the order " << order;
+    }
+    cache.setDecodeMode(eng::DecodeMode::Now);
+    cache.setDecoder(&eng::sdl::decodeImage);
+}
+
+// A place chosen for an image whose pixels never come (it went first) is given back, and
+// with it the page it was alone on.
+TEST_F(Gles2, AnImageLetGoBeforeItsPixelsComeGivesItsPlaceBack) {
+    ASSERT_TRUE(writeSolidPNG(dir_ / "gone.png", 30, 30, kRed));
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecodeMode(eng::DecodeMode::Slices);  // decoded only when pumped: never, here
+    cache.setNewestScene(nullptr);                 // held by no scene
+    eng::Sprite::create("gone.png");
+    EXPECT_EQ(renderer_->pageCount(), 1) << "its place is chosen as it is made";
+    cache.purge();  // nothing holds it but the sprite, which goes unadded
+    eng::drainReleasePool();
+    ASSERT_FALSE(cache.contains("gone.png"));
+    EXPECT_EQ(renderer_->pageCount(), 0);
+    cache.setNewestScene(eng::Director::get().getRunningScene());
+    cache.setDecodeMode(eng::DecodeMode::Now);
 }
 
 // Places on a page never overlap or leave it, and what is given back comes back: emptied,

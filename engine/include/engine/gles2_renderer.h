@@ -65,6 +65,10 @@ public:
     int callsLastFrame() const;
     // Textures with a GPU copy now.
     int uploadedTextures() const;
+    // Where a texture's pixels lie: the page (in the order pages were made) and the
+    // top-left corner of its border there; false for one not on a page.
+    bool pagePlace(const Texture* texture, int* page, int* x, int* y) const;
+    int pageCount() const;  // the shared pages made
     // "OpenGL ES 3.2 Mesa 22.3.6", for logs.
     std::string glVersion() const;
 
@@ -75,6 +79,7 @@ public:
     void endFrame() override;
     Affine viewTransform() const override;
     void uploadTexture(Texture* texture) override;
+    void placeTexture(Texture* texture) override;
     void releaseTexture(Texture* texture) override;
     bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) override;
     void invalidateStateCache() override;

@@ -75,6 +75,11 @@ public:
     virtual Affine viewTransform() const = 0;
     // Creates the GPU copy of a decoded texture; called by the cache.
     virtual void uploadTexture(Texture* texture) = 0;
+    // A texture whose pixels come later (decoded off the frame thread), made at its final
+    // size: a backend that packs images together may choose its place now, in the order
+    // textures are made, so that where it lies does not hang on which decode ends first.
+    // releaseTexture gives the place back if the pixels never come.
+    virtual void placeTexture(Texture* texture) { (void)texture; }
     virtual void releaseTexture(Texture* texture) = 0;
     // Reads the last frame as RGBA rows, top row first; false when unsupported.
     virtual bool readPixels(int* w, int* h, std::vector<uint8_t>* rgba) = 0;

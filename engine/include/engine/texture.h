@@ -93,6 +93,7 @@ private:
     std::vector<unsigned char> pixels_;  // empty once dropped, or while its decode is pending
     std::shared_ptr<detail::DecodeJob> job_;  // its pending decode
     void* handle_ = nullptr;
+    bool placed_ = false;  // the renderer was asked to place it before its pixels came
 };
 
 // A texture held on purpose: while any hold on it lives, the cache keeps its entry through

@@ -178,6 +178,10 @@ struct Gles2Renderer::Impl {
     // Places on pages held over a lost context for the textures the reload uploads again,
     // so that they draw exactly as before. What the reload leaves is given back at its end.
     std::unordered_map<Texture*, Copy> keptPlaces;
+    // Places chosen for textures whose pixels are still being decoded (page null: a texture
+    // of its own), taken when the pixels come: chosen in the order the textures were made,
+    // not the order decodes end, every run packs the pages alike and draws alike.
+    std::unordered_map<Texture*, Copy> placed;
 
     // The recorded runs that draw, with where each one's texture lies on a page, and the
     // frame's corners as they go up: in drawing order, with page coordinates.
@@ -200,7 +204,9 @@ struct Gles2Renderer::Impl {
     void reclaimSpare();
     bool ensureIndices(size_t quads);
     bool makePageTexture(Page& page);
-    bool placeOnPage(const unsigned char* px, int w, int h, const Copy* kept, Copy* out);
+    bool choosePlace(int w, int h, Copy* out);
+    bool placeOnPage(const unsigned char* px, int w, int h, const Copy* held, Copy* out);
+    void dropCopy(Texture* t);
     void giveBack(Page* page, int x, int y, int w);
     void giveBackKeptPlaces();
     void upload(const Vertex* v, size_t count);
@@ -280,39 +286,48 @@ bool Gles2Renderer::Impl::makePageTexture(Page& page) {
     return false;
 }
 
-// On a page: in the place `kept` held before the context was lost, if any, else wherever
-// there is room. False when no page takes it.
-bool Gles2Renderer::Impl::placeOnPage(const unsigned char* px, int w, int h, const Copy* kept, Copy* out) {
+// A free place on a page for a w x h image and its border: the page the last image went
+// onto first, as images that come together (a scene's) are mostly drawn together, and draw
+// in one call when they share a page. False when no page takes it.
+bool Gles2Renderer::Impl::choosePlace(int w, int h, Copy* out) {
     const int bw = w + 2, bh = h + 2;
+    if (bw > pageSize / 2 || bh > pageSize / 2) return false;
     Page* page = nullptr;
     int x = 0, y = 0;
-    if (kept && kept->w == bw && kept->h == bh) {
-        page = kept->page;
-        x = kept->x;
-        y = kept->y;
-        if (!page->name && !makePageTexture(*page)) {
-            giveBack(page, x, y, bw);
+    if (lastPage && lastPage->name && lastPage->packer.place(bw, bh, &x, &y)) page = lastPage;
+    for (const auto& p : pages) {
+        if (page) break;
+        if (p->name && p->packer.place(bw, bh, &x, &y)) page = p.get();
+    }
+    if (!page) {
+        if (pages.size() >= kMaxPages) return false;
+        auto made = std::make_unique<Page>(pageSize);
+        if (!made->packer.place(bw, bh, &x, &y) || !makePageTexture(*made)) return false;
+        page = made.get();
+        pages.push_back(std::move(made));
+    }
+    lastPage = page;
+    *out = Copy{page->name, page, x, y, bw, bh, 0, 0, 0, 0};
+    return true;
+}
+
+// On a page: in the place `held` keeps for it (chosen when the texture was made, or held
+// over a lost context), if any, else wherever there is room. False when no page takes it.
+bool Gles2Renderer::Impl::placeOnPage(const unsigned char* px, int w, int h, const Copy* held, Copy* out) {
+    const int bw = w + 2, bh = h + 2;
+    Copy place{};
+    if (held && held->w == bw && held->h == bh) {
+        place = *held;
+        if (!place.page->name && !makePageTexture(*place.page)) {
+            giveBack(place.page, place.x, place.y, bw);
             return false;
         }
     } else {
-        if (kept) giveBack(kept->page, kept->x, kept->y, kept->w);
-        if (bw > pageSize / 2 || bh > pageSize / 2) return false;
-        // The page the last image went onto first: images that come together (a scene's)
-        // are mostly drawn together, and draw in one call when they share a page.
-        if (lastPage && lastPage->name && lastPage->packer.place(bw, bh, &x, &y)) page = lastPage;
-        for (const auto& p : pages) {
-            if (page) break;
-            if (p->name && p->packer.place(bw, bh, &x, &y)) page = p.get();
-        }
-        if (!page) {
-            if (pages.size() >= kMaxPages) return false;
-            auto made = std::make_unique<Page>(pageSize);
-            if (!made->packer.place(bw, bh, &x, &y) || !makePageTexture(*made)) return false;
-            page = made.get();
-            pages.push_back(std::move(made));
-        }
+        if (held) giveBack(held->page, held->x, held->y, held->w);
+        if (!choosePlace(w, h, &place)) return false;
     }
-    lastPage = page;
+    Page* page = place.page;
+    const int x = place.x, y = place.y;
     const std::vector<unsigned char> bordered = withBorder(px, w, h);
     bindTexture(page->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of (w + 2) * 4 bytes
@@ -450,6 +465,7 @@ Gles2Renderer::~Gles2Renderer() {
     }
     m.uploaded.clear();
     m.keptPlaces.clear();
+    m.placed.clear();
     for (const auto& p : m.pages)
         if (p->name) glDeleteTextures(1, &p->name);
     m.pages.clear();
@@ -480,6 +496,18 @@ void Gles2Renderer::setDrawOnDemand(bool on) { impl_->onDemand = on; }
 bool Gles2Renderer::drawsOnDemand() const { return impl_->onDemand; }
 int Gles2Renderer::callsLastFrame() const { return impl_->callsLastFrame; }
 int Gles2Renderer::uploadedTextures() const { return int(impl_->uploaded.size()); }
+int Gles2Renderer::pageCount() const { return int(impl_->pages.size()); }
+
+bool Gles2Renderer::pagePlace(const Texture* texture, int* page, int* x, int* y) const {
+    const Impl& m = *impl_;
+    auto it = m.uploaded.find(const_cast<Texture*>(texture));
+    if (it == m.uploaded.end() || !it->second.page) return false;
+    const auto p = std::find_if(m.pages.begin(), m.pages.end(), [&](const auto& q) { return q.get() == it->second.page; });
+    *page = int(p - m.pages.begin());
+    *x = it->second.x;
+    *y = it->second.y;
+    return true;
+}
 
 std::string Gles2Renderer::glVersion() const {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -727,7 +755,7 @@ Affine Gles2Renderer::viewTransform() const {
 void Gles2Renderer::uploadTexture(Texture* texture) {
     if (!texture) return;
     Impl& m = *impl_;
-    releaseTexture(texture);
+    m.dropCopy(texture);
     const auto fail = [&](const char* fmt, auto... args) {
         if (m.reported.insert(texture->file()).second) logError(fmt, args...);
     };
@@ -745,13 +773,17 @@ void Gles2Renderer::uploadTexture(Texture* texture) {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
         // errors of earlier calls, not this upload's
     }
-    std::optional<Impl::Copy> kept;
-    if (auto it = m.keptPlaces.find(texture); it != m.keptPlaces.end()) {
-        kept = it->second;
-        m.keptPlaces.erase(it);
+    std::optional<Impl::Copy> held;
+    for (auto* places : {&m.placed, &m.keptPlaces}) {
+        if (auto it = places->find(texture); it != places->end()) {
+            held = it->second;
+            places->erase(it);
+            break;
+        }
     }
     Impl::Copy copy{};
-    if (!m.placeOnPage(px.data(), w, h, kept ? &*kept : nullptr, &copy)) {
+    const bool ownTexture = held && !held->page;  // no page had room when it was made
+    if (ownTexture || !m.placeOnPage(px.data(), w, h, held ? &*held : nullptr, &copy)) {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -773,20 +805,39 @@ void Gles2Renderer::uploadTexture(Texture* texture) {
     m.uploaded[texture] = copy;
 }
 
+void Gles2Renderer::placeTexture(Texture* texture) {
+    Impl& m = *impl_;
+    if (!texture || nameOf(*texture) || m.uploaded.count(texture) || m.placed.count(texture)) return;
+    const int w = texture->pixelWidth(), h = texture->pixelHeight();
+    if (w <= 0 || h <= 0 || (m.maxTextureSize > 0 && (w > m.maxTextureSize || h > m.maxTextureSize))) return;
+    Impl::Copy place{};
+    if (!m.choosePlace(w, h, &place)) place = Impl::Copy{};
+    m.placed[texture] = place;
+}
+
+void Gles2Renderer::Impl::dropCopy(Texture* t) {
+    if (auto it = uploaded.find(t); it != uploaded.end()) {
+        const Copy c = it->second;
+        uploaded.erase(it);
+        if (c.page) {
+            giveBack(c.page, c.x, c.y, c.w);
+        } else {
+            glDeleteTextures(1, &c.name);
+            if (boundTexture == c.name) boundTexture = 0;
+        }
+    }
+    setName(*t, 0);
+}
+
 void Gles2Renderer::releaseTexture(Texture* texture) {
     if (!texture) return;
     Impl& m = *impl_;
-    if (auto it = m.uploaded.find(texture); it != m.uploaded.end()) {
+    m.dropCopy(texture);
+    if (auto it = m.placed.find(texture); it != m.placed.end()) {
         const Impl::Copy c = it->second;
-        m.uploaded.erase(it);
-        if (c.page) {
-            m.giveBack(c.page, c.x, c.y, c.w);
-        } else {
-            glDeleteTextures(1, &c.name);
-            if (m.boundTexture == c.name) m.boundTexture = 0;
-        }
+        m.placed.erase(it);
+        if (c.page) m.giveBack(c.page, c.x, c.y, c.w);
     }
-    setName(*texture, 0);
 }
 
 bool Gles2Renderer::readPixels(int* w, int* h, std::vector<uint8_t>* rgba) {
