@@ -20,6 +20,16 @@ constexpr const char* kStoreProgress = "Completlevel";
 constexpr const char* kHeartBurst = "heartparticle.plist";
 constexpr const char* kStarBurst = "tool6.plist";
 constexpr const char* kCompletion = "screen_Complete.plist";
+constexpr const char* kAmbient = "idel4.plist";
+constexpr const char* kHitZone = "black.jpeg";
+constexpr const char* kPopup = "pop-up-button.png";
+constexpr const char* kPanelBg = "phase_3_phase_3_bg.png";
+constexpr const char* kPanelClose = "phase_3_Close.png";
+constexpr const char* kSettings = "setting.png";
+constexpr const char* kHome = "menu.png";
+constexpr const char* kSoundOff = "soundof.png";
+constexpr const char* kSoundOn = "soundon.png";
+constexpr const char* kShare = "share.png";
 
 const float kTickY[5] = {260, 120, -10, -150, -290};
 constexpr int kHomePulseTag = 0x40E;
@@ -66,6 +76,16 @@ const std::vector<std::string> CarePhase::kReadoutDigits = {"t1.png", "t2.png", 
 
 void CarePhase::decodeAhead(const std::vector<std::string>& files) {
     for (TextureHold& t : TextureCache::get().preload(files)) decoded_ahead.push_back(std::move(t));
+}
+
+navigation::Ahead CarePhase::builtByEvery(const CarePhaseDef& d) {
+    navigation::Ahead a;
+    a.images = {isIphone5 == 1 ? d.bg_tall : d.bg_tablet, kPopup, kPanelBg, kTick, kPanelClose, kSettings, kHome,
+                kSoundOff, kSoundOn, kShare, kHitZone, kHandImage};
+    for (const PanelThumb& t : d.thumbs) a.images.push_back(t.image);
+    a.emitters = {kHeartBurst, kStarBurst, kCompletion};
+    if (d.ambient_field) a.emitters.push_back(kAmbient);
+    return a;
 }
 
 void CarePhase::decodeAhead(const navigation::Ahead& next) {
@@ -127,7 +147,7 @@ bool CarePhase::init() {
     demoClass::KelPromotion_HideMoreButton();
     if (def.ambient_field) {
         // Stays where its description puts it.
-        ambient_emitter = ParticleSystem::create("idel4.plist");
+        ambient_emitter = ParticleSystem::create(kAmbient);
         ambient_emitter->setName(def.ambient_field);
         addChild(ambient_emitter);
     }
@@ -186,13 +206,13 @@ void CarePhase::addProgressPanel() {
 }
 
 void CarePhase::makeProgressPanel() {
-    popup_button = Sprite::create("pop-up-button.png");
+    popup_button = Sprite::create(kPopup);
     popup_button->setName("popup_button");
     design::setScale(popup_button, isIphone5 == 1 ? def.popup_scale_tall : def.popup_scale);
     popup_button->setPosition(at(def.popup_at));
     popup_button->setOpacity(def.popup_open_opacity);
 
-    MenuItem* bg = MenuItem::create("phase_3_phase_3_bg.png",
+    MenuItem* bg = MenuItem::create(kPanelBg,
                                     def.panel_bg_callback ? MenuCallback([this](MenuItem*) { pop_view(); })
                                                           : MenuCallback());
     bg->setName("panel_bg");
@@ -229,7 +249,7 @@ void CarePhase::makeProgressPanel() {
         tool_list_menu->addChild(t);
         *ticks[i] = t;
     }
-    MenuItem* close = MenuItem::create("phase_3_Close.png", [this](MenuItem*) { view(); });
+    MenuItem* close = MenuItem::create(kPanelClose, [this](MenuItem*) { view(); });
     close->setName("panel_close");
     design::setStretch(close, 1, 1);
     close->setPosition(at(def.close_at));
@@ -310,12 +330,12 @@ bool CarePhase::allTicksShown() const {
 
 void CarePhase::buildCornerMenu() {
     const int k = def.corner_i5;
-    auto settings = [&] { settings_button = makeSprite("settings_button", "setting.png", {75, 950, k}, kScale0); };
+    auto settings = [&] { settings_button = makeSprite("settings_button", kSettings, {75, 950, k}, kScale0); };
     if (!def.settings_created_last) settings();
-    home_button = makeSprite("home_button", "menu.png", {75, 950, k}, rawScaled(0.77f));
-    sound_off_button = makeSprite("sound_off_button", "soundof.png", {def.sound_off_x, 850, k}, kHidden);
-    sound_on_button = makeSprite("sound_on_button", "soundon.png", {75, 850, k}, kScale0);
-    share_badge = makeSprite("share_badge", "share.png", {def.share_at.x, def.share_at.y, k}, kScale0);
+    home_button = makeSprite("home_button", kHome, {75, 950, k}, rawScaled(0.77f));
+    sound_off_button = makeSprite("sound_off_button", kSoundOff, {def.sound_off_x, 850, k}, kHidden);
+    sound_on_button = makeSprite("sound_on_button", kSoundOn, {75, 850, k}, kScale0);
+    share_badge = makeSprite("share_badge", kShare, {def.share_at.x, def.share_at.y, k}, kScale0);
     if (def.settings_created_last) settings();
 
     if (def.log_sound_flag) log("Sound Flag: %d", SoundFlag);
@@ -901,7 +921,7 @@ void CarePhase::reopenPopup() {
 }
 
 Sprite* CarePhase::makeHitZone(const char* name, Vec2 pos, int z) {
-    Sprite* zone = Sprite::create("black.jpeg");
+    Sprite* zone = Sprite::create(kHitZone);
     zone->setName(name);
     zone->setPosition(pos);
     zone->setOpacity(0);

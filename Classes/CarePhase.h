@@ -298,6 +298,10 @@ public:
     // And what the screen made next asks for, asked for over the next frames and held until
     // this phase goes.
     void decodeAhead(const navigation::Ahead& next);
+    // The images and emitters every phase of that description makes as it is built (its
+    // background, progress panel, corner menu, hint hands and hit zones, bursts).
+    static navigation::Ahead builtByEvery(const CarePhaseDef& d);
+    static constexpr const char* kHandImage = "Tarvelio Hand.png";
     // The thermometers' read-out, counting up to the final reading (phases 2 and 4).
     static const std::vector<std::string> kReadoutDigits;
 
@@ -406,7 +410,7 @@ template <class P>
 void CarePhase::makeHands(const std::vector<HandRow<P>>& rows) {
     P& self = static_cast<P&>(*this);
     for (const HandRow<P>& r : rows) {
-        eng::Sprite* hand = makeSprite(r.name, "Tarvelio Hand.png", r.a, r.look, r.z);
+        eng::Sprite* hand = makeSprite(r.name, kHandImage, r.a, r.look, r.z);
         if (r.bobs) bob(hand, r.a.resolve(), r.b.resolve());
         self.*r.field = hand;
     }

@@ -16,6 +16,12 @@ eng::Scene* splashScreen() { return SplashScreen::scene(); }
 eng::Scene* mainScreen() { return main_screen::scene(); }
 eng::Scene* levelScreen() { return level_screen::scene(); }
 eng::Scene* level1() { return level_1::scene(); }
+eng::TextureRefs holdLevel1() {
+    const Ahead phase = level_1::ahead();
+    eng::TextureRefs held = eng::TextureCache::get().preload(phase.images);
+    for (eng::TextureHold& t : eng::ParticleSystem::preload(phase.emitters)) held.push_back(std::move(t));
+    return held;
+}
 eng::Scene* level2() { return level_2::scene(); }
 eng::Scene* level3() { return level_3::scene(); }
 Ahead level3Ahead() { return level_3::ahead(); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/texture.h"
+
 namespace eng {
 class Scene;
 }
@@ -23,6 +25,9 @@ eng::Scene* level3();  // the delivery, reached from phase 2's hand-over
 struct Ahead {
     std::vector<std::string> images, emitters, sounds;
 };
+// Phase 1's images and its emitters' images, taken from the cache while it is still up, for
+// a magnifier over it to keep while shown: its way back builds phase 1 anew.
+eng::TextureRefs holdLevel1();
 Ahead level3Ahead();
 Ahead zoomView1Ahead();
 eng::Scene* level4();

@@ -692,12 +692,15 @@ Animation* FrameAnimations::get(const char* pattern, const std::vector<int>& num
     return a;
 }
 
-std::vector<std::string> babyImages() {
-    const PuppetTraits<baby_character>& k = babyTraits();
+template <class P>
+std::vector<std::string> imagesOf(const PuppetTraits<P>& k) {
     std::vector<std::string> files = framesAhead(k);
-    for (const PartRow<baby_character>& part : k.parts) files.push_back(part.image);
+    for (const PartRow<P>& part : k.parts) files.push_back(part.image);
     return files;
 }
+
+std::vector<std::string> babyImages() { return imagesOf(babyTraits()); }
+std::vector<std::string> momImages() { return imagesOf(momTraits()); }
 
 }  // namespace puppet_rig
 

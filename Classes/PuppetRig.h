@@ -90,9 +90,11 @@ private:
 const PuppetTraits<mom_character>& traitsOf(const mom_character&);
 const PuppetTraits<baby_character>& traitsOf(const baby_character&);
 const PuppetTraits<baby_character>& babyTraits();  // before any baby is made
-// The images the baby asks for as it is built (its parts, the expression frames it decodes
-// ahead), for a scene made next to decode before it is made.
+const PuppetTraits<mom_character>& momTraits();
+// The images a puppet asks for as it is built (its parts, the expression frames it decodes
+// ahead), for another scene to decode or hold for it.
 std::vector<std::string> babyImages();
+std::vector<std::string> momImages();
 
 }  // namespace puppet_rig
 

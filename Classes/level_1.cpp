@@ -4,6 +4,7 @@
 #include "DesignSpace.h"
 #include "LayerFactory.h"
 #include "Navigation.h"
+#include "PuppetRig.h"
 #include "mom_character.h"
 
 using namespace eng;
@@ -56,6 +57,19 @@ const std::vector<HandRow<L>>& hands() {
     };
     return rows;
 }
+
+// Made by buildScene and tools(), and named in ahead() too.
+constexpr const char* kChair = "phase_1_Chair.png";
+constexpr const char* kTray = "phase_1_Tray.png";
+constexpr const char* kGelSpread = "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png";
+constexpr const char* kGelUnspread = "phase_1_Selected_Fruit_Final_9_0002_Tube_ani_1.png";
+constexpr const char* kSyringeParts[] = {"phase_1_Handle.png", "phase_1_Needle.png", "phase_1_number.png",
+                                         "phase_1_Top.png", "phase_1_Water.png"};
+// The later frames of the tools' animations.
+const std::vector<std::string> kLaterFrames = {
+    "h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png", "phase_1_bld_anim2.png", "phase_1_bld_anim3.png",
+    "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png", kGelSpread, "phase_1_moni_2.png", "phase_1_moni_3.png",
+    "phase_1_moni_4.png"};
 
 // --- timed routines ---
 const Timed<L> kStopTool1{"stoptool1", 2.4f, &L::stoptool1};
@@ -166,6 +180,19 @@ level_1* level_1::create() { return initOrRelease(new (std::nothrow) level_1());
 
 level_1::level_1() : CarePhase(CarePhaseDef{}) {}
 
+navigation::Ahead level_1::ahead() {
+    navigation::Ahead a = builtByEvery(CarePhaseDef{});
+    std::vector<std::string>& files = a.images;
+    files.insert(files.end(), {kChair, kTray, kGelUnspread});
+    files.insert(files.end(), std::begin(kSyringeParts), std::end(kSyringeParts));
+    files.insert(files.end(), kLaterFrames.begin(), kLaterFrames.end());
+    for (const auto* rows : {&traySprites(), &displays()})
+        for (const SpriteRow<L>& row : *rows) files.push_back(row.image);
+    const std::vector<std::string> mom = puppet_rig::momImages();
+    files.insert(files.end(), mom.begin(), mom.end());
+    return a;
+}
+
 // --- creation ---
 
 void level_1::main_background() {
@@ -177,9 +204,9 @@ void level_1::buildScene() {
     idle_emitter = ambient_emitter;
     if (jeltoolused) gel_applied = 1;
 
-    chair = makeSprite("chair", "phase_1_Chair.png", {350, 525, kBelow});
+    chair = makeSprite("chair", kChair, {350, 525, kBelow});
     placePuppet();
-    tray = makeSprite("tray", "phase_1_Tray.png", {385, 145, kBelow});
+    tray = makeSprite("tray", kTray, {385, 145, kBelow});
     tools();
 
     arm_zone = makeHitZone("arm_zone", at(165, 474, kBelow));
@@ -188,18 +215,14 @@ void level_1::buildScene() {
     makeHands(hands());
     makeSprites(displays());
     // The later frames of the tools' animations, decoded now rather than when they play.
-    const TextureRefs frames = TextureCache::get().preload(
-        {"h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png", "phase_1_bld_anim2.png", "phase_1_bld_anim3.png",
-         "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png", "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png",
-         "phase_1_moni_2.png", "phase_1_moni_3.png", "phase_1_moni_4.png"});
+    const TextureRefs frames = TextureCache::get().preload(kLaterFrames);
     decoded_ahead.insert(decoded_ahead.end(), frames.begin(), frames.end());
     Audio::get().preloadEffects({"check my heart beats.mp3", "Select Button.mp3", "heart beat machine.mp3",
                                  "3.Injection Blood Out.mp3", "ahha injection i hate then.mp3", "2.Injection Blood In.mp3",
                                  "5.Tube Squeeze.mp3", "apply the gel.mp3", "time for sonography.mp3", "9.ECG Beep.mp3"});
     if (mom) {
         belly_gel = makeSprite("belly_gel",
-                               jeltoolused ? "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png"
-                                           : "phase_1_Selected_Fruit_Final_9_0002_Tube_ani_1.png",
+                               jeltoolused ? kGelSpread : kGelUnspread,
                                {390, 310, kBelow}, scaled(1), 100, kOpacityAsMade, mom->body_layer);
         belly_gel->setVisible(jeltoolused);
     }
@@ -229,11 +252,11 @@ void level_1::tools() {
             barrel->addChild(s, z);
         return s;
     };
-    plunger = part("plunger", "phase_1_Handle.png", {23, -5}, {55, -10}, 2, kNoZ);
-    needle = part("needle", "phase_1_Needle.png", {23, 130}, {53, 270}, 2, 2);
-    syringe_scale = part("syringe_scale", "phase_1_number.png", {23, 60}, {53, 120}, 2, 2);
-    cap = part("cap", "phase_1_Top.png", {23, 13}, {53, 38}, 0, 1);
-    blood_fill = part("blood_fill", "phase_1_Water.png", {23, 60}, {53, 120}, 0, 1);
+    plunger = part("plunger", kSyringeParts[0], {23, -5}, {55, -10}, 2, kNoZ);
+    needle = part("needle", kSyringeParts[1], {23, 130}, {53, 270}, 2, 2);
+    syringe_scale = part("syringe_scale", kSyringeParts[2], {23, 60}, {53, 120}, 2, 2);
+    cap = part("cap", kSyringeParts[3], {23, 13}, {53, 38}, 0, 1);
+    blood_fill = part("blood_fill", kSyringeParts[4], {23, 60}, {53, 120}, 0, 1);
     log("jemtoolused = %d ", jeltoolused ? 1 : 0);
 }
 

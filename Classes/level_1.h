@@ -13,6 +13,8 @@ class level_1 : public CarePhase {
 public:
     static eng::Scene* scene();
     static level_1* create();
+    // The images and emitters it asks for as it is made (navigation::holdLevel1).
+    static navigation::Ahead ahead();
 
     void main_background() override;  // also logs the display class
     void tools() override;

@@ -6,7 +6,9 @@
 
 namespace puppet_rig {
 
-const PuppetTraits<mom_character>& traitsOf(const mom_character&) {
+const PuppetTraits<mom_character>& traitsOf(const mom_character&) { return momTraits(); }
+
+const PuppetTraits<mom_character>& momTraits() {
     using M = mom_character;
     using L = PartLayer;
     static const PuppetTraits<M> traits = [] {

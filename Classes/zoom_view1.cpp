@@ -91,6 +91,7 @@ bool zoom_view1::init() {
     GoogleAnalytics::sendScreen("Mivolune_zoom_view1");
     // The kill burst and the completion stars come later: read them now.
     decoded_ahead = ParticleSystem::preload({std::begin(kBursts), std::end(kBursts)});
+    phase_images = navigation::holdLevel1();
     Audio::get().preloadEffects({std::begin(kLaterSounds), std::end(kLaterSounds)});
 
     injectionused = true;

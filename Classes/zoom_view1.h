@@ -40,6 +40,7 @@ public:
     eng::Rect lensWindow(float x, float y) const;
 
     eng::TextureRefs decoded_ahead;  // the emitters' images, decoded when it was made
+    eng::TextureRefs phase_images;   // phase 1's, held so the way back decodes nothing
 
     // Non-owning: the layer's children own the nodes.
     eng::Vec2 touch_point;

@@ -45,6 +45,7 @@ bool zoom_view2::init() {
     if (issound_on == 1) Audio::get().playEffect("i'm expecting a baby.mp3");
     // The sounds its touches play, decoded now.
     Audio::get().preloadEffects({kMachineSound, "it's so cute.mp3", "other button.mp3"});
+    phase_images = navigation::holdLevel1();
 
     const Vec2 centre(win_size.width / 2, win_size.height / 2);
     dark_backdrop = named(Sprite::create("Background_Black_I_Pad_Size.png"), "dark_backdrop");

@@ -35,6 +35,8 @@ public:
 protected:
     zoom_view2() = default;
 
+    eng::TextureRefs phase_images;  // phase 1's, held so the way back decodes nothing
+
 private:
     bool takeTouch(const eng::TouchSet& touches);
     bool insideBackdrop() const;

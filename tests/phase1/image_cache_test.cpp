@@ -3,6 +3,7 @@
 // screens' images.
 #include "level_screen.h"
 #include "phase1/phase1_fixture.h"
+#include "zoom_view1.h"
 #include "zoom_view2.h"
 
 using namespace eng;
@@ -41,6 +42,30 @@ TEST_F(ImageCache, PhaseOnesDecodedAheadImagesLiveWithItsSceneAndGoWithIt) {
     runFor(0.1f);
     for (const char* f : kAhead) EXPECT_FALSE(cache.contains(f)) << f << " outlived phase 1";
     EXPECT_FALSE(cache.contains("phase_1_Tray.png"));
+}
+
+TEST_F(ImageCache, AMagnifierHoldsPhaseOnesImagesSoTheWayBackDecodesNothing) {
+    TextureCache& cache = TextureCache::get();
+    for (const int tall : {0, 1}) {
+        for (const bool sonography : {false, true}) {
+            SCOPED_TRACE(std::string(sonography ? "sonography" : "blood sample") + (tall ? ", tall phone" : ""));
+            resetWorld();
+            isIphone5 = tall;
+            cache.setUnusedBudget(0);  // only what a live scene holds stays decoded
+            ASSERT_NE(startPhase1(), nullptr);
+            runFor(0.5f);
+            Director::get().replaceScene(sonography ? zoom_view2::scene() : zoom_view1::scene());
+            runFor(1.0f);
+            const int loads = cache.loadCount();
+            if (sonography)
+                tap(centreOf(runningLayer<zoom_view2>()->back_button));
+            else
+                runningLayer<zoom_view1>()->levelchange();
+            runFor(1.5f);
+            ASSERT_EQ(runningLayerName(), "level_1");
+            EXPECT_EQ(cache.loadCount(), loads) << "phase 1 rebuilt from the images the magnifier held";
+        }
+    }
 }
 
 }  // namespace
