@@ -62,10 +62,11 @@ protected:
         renderer_.reset();
     }
     // A 64 x 64 quadrant image scaled 4 times at the design centre: pixels 64..128 x 96..160.
-    eng::Sprite* quad() {
-        eng::Sprite* s = eng::Sprite::create("quad.png");
-        s->setPosition(384, 512);
-        s->setScale(4);
+    eng::Sprite* quad() { return sprite("quad.png", 384, 512, 4); }
+    eng::Sprite* sprite(const std::string& file, float x, float y, float scale) {
+        eng::Sprite* s = eng::Sprite::create(file);
+        s->setPosition(x, y);
+        s->setScale(scale);
         layer_->addChild(s);
         return s;
     }
@@ -171,13 +172,6 @@ TEST_F(Gles2, DrawsRunsPastWhatSixteenBitIndicesReachAndLoneTriangles) {
 TEST_F(Gles2, ImagesSharingAPageShowNothingOfTheirNeighbours) {
     ASSERT_TRUE(writeSolidPNG(dir_ / "red.png", 8, 8, kRed));
     ASSERT_TRUE(writeSolidPNG(dir_ / "blue.png", 8, 8, kBlue));
-    auto sprite = [&](const std::string& file, float x, float y, float scale) {
-        eng::Sprite* s = eng::Sprite::create(file);
-        s->setPosition(x, y);
-        s->setScale(scale);
-        layer_->addChild(s);
-        return s;
-    };
     sprite("red.png", 192, 768, 32);    // pixels 16..80 x 32..96
     sprite("blue.png", 576, 768, 32);   // pixels 112..176 x 32..96
     // The top right corner of the green quarter, 8 x 8 of 64 x 64: pixels 80..112 x 176..208.
@@ -362,13 +356,6 @@ TEST(BatchOrder, RunsMoveUpOnlyPastRunsTheyDoNotMeet) {
 TEST_F(Gles2, RunsOfAPageGatherOnlyWhereNoOtherImageLiesBetween) {
     ASSERT_TRUE(writeSolidPNG(dir_ / "red.png", 8, 8, kRed));
     ASSERT_TRUE(writeSolidPNG(dir_ / "wide.png", 1100, 32, kBlue));  // more than a page takes
-    auto sprite = [&](const std::string& file, float x, float y, float scale) {
-        eng::Sprite* s = eng::Sprite::create(file);
-        s->setPosition(x, y);
-        s->setScale(scale);
-        layer_->addChild(s);
-        return s;
-    };
     sprite("red.png", 100, 900, 8);              // pixels 17..33 x 17..33
     sprite("wide.png", 384, 512, 0.5f);          // 550 x 16 points: pixels 27..165 x 126..130
     eng::Sprite* last = sprite("red.png", 700, 900, 8);  // 167..183 x 17..33: meets nothing
