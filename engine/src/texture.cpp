@@ -529,17 +529,14 @@ void TextureCache::finish(Texture& t) {
     if (!job) return;
     {
         std::unique_lock<std::mutex> lock(pool_->m);
-        if (job == pool_->sliced) {  // begun by a pump: the rest now
-            pool_->sliced.reset();
-            lock.unlock();
-            job->run();
-            lock.lock();
-            job->state = DecodeJob::Done;
-            ++frameThreadDecodes_;
-        } else if (job->state == DecodeJob::Queued) {
-            auto& q = pool_->queue;
-            q.erase(std::find(q.begin(), q.end(), job));
-            job->state = DecodeJob::Running;
+        if (job == pool_->sliced || job->state == DecodeJob::Queued) {
+            if (job == pool_->sliced) {  // begun by a pump: the rest now
+                pool_->sliced.reset();
+            } else {
+                auto& q = pool_->queue;
+                q.erase(std::find(q.begin(), q.end(), job));
+                job->state = DecodeJob::Running;
+            }
             lock.unlock();
             job->run();
             lock.lock();
