@@ -196,6 +196,7 @@ int run(int argc, char** argv) {
     }
 
     // Scenes and textures go while the renderer still exists.
+    platform->endsWithProcess();
     eng::Director::get().reset();
     eng::TextureCache::get().purge();
     eng::drainReleasePool();

@@ -143,6 +143,30 @@ TEST_F(MixerTest, DiskDriverRecordsTheMixedTone) {
     EXPECT_GT(peak, 2000) << "the recorded output is silent";
 }
 
+// At the end of the process the device is left open (the system closes it with the
+// process, with no wait for SDL to drain it), but nothing goes on sounding: every effect
+// and the music are stopped, and an ordinary close still closes the device.
+TEST_F(MixerTest, AMixerLeftOpenForTheProcessEndStopsEverySound) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    {
+        eng::sdl::MixerAudio audio;
+        ASSERT_TRUE(audio.isOpen());
+        ASSERT_GT(audio.playEffect("long.wav", true, 1.0f), 0);
+        audio.leaveDeviceOnClose();
+    }
+    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1) << "the device was closed";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "an effect still plays on the device left open";
+    EXPECT_FALSE(Mix_PlayingMusic());
+    Mix_CloseAudio();  // what the end of the process would do, so the next test starts afresh
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    { eng::sdl::MixerAudio audio; }
+    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 0) << "an ordinary close left the device open";
+}
+
 // MP3 music through the mixer's MP3 decoder (lame makes a real MP3 when available).
 TEST_F(MixerTest, Mp3MusicPlays) {
     std::string mp3 = dir_ / "music.mp3";

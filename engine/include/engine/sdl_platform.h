@@ -91,6 +91,10 @@ public:
     int height() const;
     std::string rendererName() const;  // SDL's name ("opengl", "software", ...) or "gles2"
     bool audioOpen() const;
+    // The process ends once the platform is closed: closing then silences the sound device
+    // and leaves it for the system to close with the process. SDL's own close waits for two
+    // buffers of silence to play out (46 ms) that nobody hears.
+    void endsWithProcess();
     Renderer* renderer() const;
     void* nativeRenderer() const;  // the SDL_Renderer (null with the GLES2 renderer), for benchmarks and tests
 

@@ -118,6 +118,9 @@ MixerAudio::~MixerAudio() {
     freeMusic();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
     chunks_.clear();
+    // Left open, the device goes on mixing silence (every channel and the music halted)
+    // until the process ends.
+    if (leaveDevice_) return;
     if (open_) Mix_CloseAudio();
     if (initDone_) {
         Mix_Quit();

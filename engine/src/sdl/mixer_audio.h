@@ -50,6 +50,10 @@ public:
     void preloadEffect(const std::string& file) override;
 
     bool isOpen() const { return open_; }
+    // Closing then stops every sound and frees what the mixer holds, but leaves the device
+    // open and the mixer's own state with it: for the end of the process, which closes the
+    // device without SDL waiting for it to drain.
+    void leaveDeviceOnClose() { leaveDevice_ = true; }
     int channelCount() const { return int(channels_.size()); }
     int channelOf(int id) const;  // -1 when the effect is no longer on a channel
     bool isEffectPlaying(int id) const;  // on a channel, playing and not paused
@@ -83,6 +87,7 @@ private:
 
     bool open_ = false;
     bool initDone_ = false;
+    bool leaveDevice_ = false;
     std::vector<Channel> channels_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> reported_;

@@ -76,6 +76,7 @@ struct Platform::Impl {
     gles2::Gles2Renderer* gles = nullptr;  // the renderer, when it is the GLES2 one
     std::string rendererName;
     bool audioOpen = false;
+    MixerAudio* mixer = nullptr;  // the audio backend while it is ours
     int width = 0, height = 0;
     bool fingerDown = false;
     Vec2 finger;  // where the finger last was inside the picture (view)
@@ -541,6 +542,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformConfig& config, std::stri
     if (config.audio) {
         auto audio = std::make_unique<MixerAudio>();
         m.audioOpen = audio->isOpen();
+        m.mixer = audio.get();
         Audio::get().setBackend(std::move(audio));
     }
     SDL_Window* window = m.window;
@@ -590,6 +592,9 @@ int Platform::width() const { return impl_->width; }
 int Platform::height() const { return impl_->height; }
 std::string Platform::rendererName() const { return impl_->rendererName; }
 bool Platform::audioOpen() const { return impl_->audioOpen; }
+void Platform::endsWithProcess() {
+    if (impl_->mixer) impl_->mixer->leaveDeviceOnClose();
+}
 Renderer* Platform::renderer() const { return impl_->renderer.get(); }
 void* Platform::nativeRenderer() const { return impl_->sdlRenderer; }
 bool Platform::inBackground() const { return impl_->background; }
