@@ -11,6 +11,10 @@
 #include <set>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
@@ -406,6 +410,21 @@ float TextureCache::contentScaleOf(const std::string& file) {
 }
 
 namespace {
+// One fewer than the cores this process may run on, at most 4. Counted once: each
+// std::thread::hardware_concurrency() reads a file of /sys (glibc), and counts cores the
+// affinity mask keeps the process off.
+int defaultWorkers() {
+    static const int n = [] {
+        int cores = int(std::thread::hardware_concurrency());
+#if defined(__linux__)
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+        return std::clamp(cores - 1, 1, 4);
+    }();
+    return n;
+}
+
 // Pixels per point the output shows (the finer axis where x and y differ); 0 with nothing drawn.
 float outputDensity() {
     const Director& d = Director::get();
@@ -496,8 +515,7 @@ Texture* TextureCache::addImage(const std::string& file) {
             std::lock_guard<std::mutex> lock(pool_->m);
             pool_->queue.push_back(std::move(job));
             if (mode_ == DecodeMode::Workers) {
-                const int want = workers_ > 0 ? workers_
-                                              : std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+                const int want = workers_ > 0 ? workers_ : defaultWorkers();
                 if (pool_->threads < want) {
                     ++pool_->threads;
                     std::thread(&Pool::serve, pool_).detach();
@@ -645,7 +663,7 @@ void TextureCache::setDecodeMode(DecodeMode mode, int workers, double sliceBudge
     sliceBudget_ = sliceBudget > 0 ? sliceBudget : 0.004;
     if (mode == DecodeMode::Workers) {
         std::lock_guard<std::mutex> lock(pool_->m);
-        const int want = workers_ > 0 ? workers_ : std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+        const int want = workers_ > 0 ? workers_ : defaultWorkers();
         for (size_t i = 0; i < pool_->queue.size() && pool_->threads < want; ++i) {
             ++pool_->threads;
             std::thread(&Pool::serve, pool_).detach();

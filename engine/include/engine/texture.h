@@ -174,8 +174,8 @@ public:
     bool contains(const std::string& file) const;
 
     // Where decoding happens (see the top of this file). `workers`: threads of the pool (0:
-    // one fewer than the cores, at most 4); `sliceBudget`: seconds of decoding a pump may
-    // start in Slices mode. Images already queued stay queued.
+    // one fewer than the cores the process may run on, at most 4); `sliceBudget`: seconds
+    // of decoding a pump may start in Slices mode. Images already queued stay queued.
     void setDecodeMode(DecodeMode mode, int workers = 0, double sliceBudget = 0.004);
     DecodeMode decodeMode() const { return mode_; }
     // Between frames (the director, after each frame): finished images go to their
