@@ -635,13 +635,19 @@ void TextureCache::pump(double uploadBudget) {
     size_t n = 0;
     for (; n < toUpload_.size() && (!r || secondsSince(u0) < uploadBudget); ++n) {
         Texture* t = toUpload_[n].get();
-        if (r && !t->job_ && !TextureBackend::handle(*t) && t->referenceCount() > 1) r->uploadTexture(t);
+        if (r && !t->job_ && !TextureBackend::handle(*t) && keptBeyondCache(*t)) r->uploadTexture(t);
     }
     toUpload_.erase(toUpload_.begin(), toUpload_.begin() + long(n));
     if (added_) {
         added_ = false;
         releaseUnused();  // what was left over makes room for what was just asked for
     }
+}
+
+bool TextureCache::keptBeyondCache(const Texture& t) const {
+    auto it = entries_.find(t.file());
+    const int cached = it != entries_.end() && it->second.texture.get() == &t;
+    return t.referenceCount() > 1 + cached;  // the upload queue holds one too
 }
 
 void TextureCache::finishAll() {

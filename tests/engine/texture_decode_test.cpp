@@ -263,6 +263,26 @@ TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {
     EXPECT_EQ(rec.uploads, uploads) << "nothing uploaded for textures that went";
 }
 
+// A screen left before its images came (the splash, when the title comes at once) leaves
+// them in the cache: the pump gives the GPU only those still shown or held.
+TEST_F(TextureDecode, ADecodedImageOnlyTheCacheKeepsWaitsForItsFirstDrawToBeUploaded) {
+    png("left.png", 64, 64);
+    png("shown.png", 64, 64);
+    png("held.png", 64, 64);
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecodeMode(eng::DecodeMode::Workers, 2);
+    eng::Texture* left = cache.addImage("left.png");
+    eng::RefPtr<eng::Sprite> shown(eng::Sprite::create("shown.png"));
+    eng::TextureRefs held = cache.preload({"held.png"});
+    eng::drainReleasePool();
+    pumpUntilDone();
+    cache.pump();
+    ASSERT_TRUE(cache.contains("left.png"));
+    EXPECT_EQ(eng::TextureBackend::handle(*left), nullptr) << "uploaded with nothing to show it";
+    EXPECT_NE(eng::TextureBackend::handle(*shown->getTexture()), nullptr) << "a sprite's image waits for its draw";
+    EXPECT_NE(eng::TextureBackend::handle(*held[0].get()), nullptr) << "an image held ahead waits for its draw";
+}
+
 TEST_F(TextureDecode, AnUndecodableListedImageShowsACheckerAtItsOwnSizeAndIsLoggedOnce) {
     file("listed_broken.png", "\x89PNG\r\n\x1a\n not really");
     file("manifest.json", R"({"assets": [{"name": "listed_broken.png", "width": 10, "height": 20, "scale": 1}]})");

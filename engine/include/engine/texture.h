@@ -180,7 +180,9 @@ public:
     DecodeMode decodeMode() const { return mode_; }
     // Between frames (the director, after each frame): finished images go to their
     // textures and are uploaded while `uploadBudget` seconds last (the rest when first
-    // drawn, or by the next pump); in Slices mode queued images are decoded first.
+    // drawn, or by the next pump); in Slices mode queued images are decoded first. One that
+    // only the cache still keeps (its sprites went before it was decoded) is uploaded when
+    // it is first drawn, if it ever is.
     void pump(double uploadBudget = 0.001);
     // Every image asked for decoded and handed to its texture (tests, a process's end).
     void finishAll();
@@ -260,6 +262,7 @@ private:
     struct Pool;
     std::shared_ptr<Pool> pool_;
     std::vector<RefPtr<Texture>> toUpload_;  // handed their pixels, not uploaded yet
+    bool keptBeyondCache(const Texture& t) const;  // by a sprite, a hold, a recorded frame
     bool added_ = false;                     // a texture made since the last pump
     const Scene* newestScene_ = nullptr;
     std::deque<std::string> expected_;
