@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the web build needs: emscripten, acorn (emcc's JS optimiser), headless Chromium
-# for the tests, and the sources of SDL2, SDL2_image, SDL2_mixer and pugixml as Debian
-# ships them, which the web build compiles itself.
+# for the tests, and the sources of SDL2, SDL2_image, SDL2_mixer, pugixml, libpng and zlib
+# as Debian ships them, which the web build compiles itself.
 #
 # The sources come through `apt-get source` with a private deb-src list, made from the
 # machine's own apt sources each time, so nothing names a mirror and /etc is not touched.
@@ -10,7 +10,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${MIVOLUNE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mivolune/web}"
-sources=(libsdl2 libsdl2-image libsdl2-mixer pugixml)
+sources=(libsdl2 libsdl2-image libsdl2-mixer pugixml libpng1.6 zlib)
 packages=(emscripten node-acorn chromium-headless-shell dpkg-dev xz-utils)
 
 sudo=""
@@ -64,11 +64,17 @@ version_of() {
     awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
 }
 
-# With the versions known and unpacked, nothing is fetched again.
+# With the versions known and every source unpacked, nothing is fetched again (a folder
+# from before a source joined the list does not count).
 stamp="$cache/versions"
-if [ -f "$stamp" ] && [ -d "$cache/$(tail -n 1 "$stamp")" ]; then
-  echo "$cache/$(tail -n 1 "$stamp")"
-  exit 0
+if [ -f "$stamp" ]; then
+  known="$cache/$(tail -n 1 "$stamp")"
+  complete=1
+  for s in "${sources[@]}"; do [ -d "$known/$s" ] || complete=0; done
+  if [ "$complete" = 1 ]; then
+    echo "$known"
+    exit 0
+  fi
 fi
 
 derive_sources
@@ -82,7 +88,7 @@ for s in "${sources[@]}"; do
     exit 1
   fi
   versions[$s]="$v"
-  name+="${name:+_}$s-$v"
+  name+="${name:+_}$s-${v#*:}"  # no epoch: a colon in a folder name would trouble include paths
 done
 dest="$cache/$name"
 if [ ! -d "$dest" ]; then

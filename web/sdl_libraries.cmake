@@ -1,4 +1,4 @@
-# SDL2, SDL2_image, SDL2_mixer and pugixml as static libraries, compiled from Debian's
+# SDL2, SDL2_image, SDL2_mixer, pugixml, libpng and zlib as static libraries, compiled from Debian's
 # sources (scripts/web-deps.sh fetches them into MIVOLUNE_WEB_DEPS) by file lists: SDL's
 # own configure step would spend minutes on emcc checks that SDL_config_emscripten.h
 # already answers. No emscripten port is used (Debian's emscripten ships none).
@@ -6,7 +6,9 @@ set(SDL2_DIR ${MIVOLUNE_WEB_DEPS}/libsdl2)
 set(SDL2_IMAGE_DIR ${MIVOLUNE_WEB_DEPS}/libsdl2-image)
 set(SDL2_MIXER_DIR ${MIVOLUNE_WEB_DEPS}/libsdl2-mixer)
 set(PUGIXML_DIR ${MIVOLUNE_WEB_DEPS}/pugixml)
-foreach(d SDL2_DIR SDL2_IMAGE_DIR SDL2_MIXER_DIR PUGIXML_DIR)
+set(LIBPNG_DIR ${MIVOLUNE_WEB_DEPS}/libpng1.6)
+set(ZLIB_DIR ${MIVOLUNE_WEB_DEPS}/zlib)
+foreach(d SDL2_DIR SDL2_IMAGE_DIR SDL2_MIXER_DIR PUGIXML_DIR LIBPNG_DIR ZLIB_DIR)
   if(NOT EXISTS ${${d}})
     message(FATAL_ERROR "${${d}} is missing: run scripts/web-deps.sh and pass the folder it prints "
                         "as -DMIVOLUNE_WEB_DEPS=...")
@@ -55,6 +57,26 @@ target_include_directories(SDL2_mixer_static PUBLIC ${SDL2_MIXER_DIR}/include
 target_compile_definitions(SDL2_mixer_static PRIVATE MUSIC_WAV MUSIC_MP3_DRMP3)
 target_link_libraries(SDL2_mixer_static PUBLIC SDL2_static)
 target_compile_options(SDL2_mixer_static PRIVATE -w)
+
+# zlib and libpng for the engine's own PNG reading (the progressive reader that spreads a
+# large image over several frames); SDL_image keeps stb_image for everything else.
+# libpng's configuration is the one its source ships for builds without configure.
+file(GLOB zlib_sources ${ZLIB_DIR}/*.c)
+add_library(zlib_static STATIC ${zlib_sources})
+target_include_directories(zlib_static PUBLIC ${ZLIB_DIR})
+target_compile_options(zlib_static PRIVATE -w)
+
+set(png_generated ${CMAKE_BINARY_DIR}/libpng)
+configure_file(${LIBPNG_DIR}/scripts/pnglibconf.h.prebuilt ${png_generated}/pnglibconf.h COPYONLY)
+set(png_sources)
+foreach(f png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio
+          pngwrite pngwtran pngwutil)
+  list(APPEND png_sources ${LIBPNG_DIR}/${f}.c)
+endforeach()
+add_library(png_static STATIC ${png_sources})
+target_include_directories(png_static PUBLIC ${LIBPNG_DIR} ${png_generated})
+target_link_libraries(png_static PUBLIC zlib_static)
+target_compile_options(png_static PRIVATE -w)
 
 add_library(pugixml_static STATIC ${PUGIXML_DIR}/src/pugixml.cpp)
 target_include_directories(pugixml_static PUBLIC ${PUGIXML_DIR}/src)
