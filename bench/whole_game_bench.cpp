@@ -2,8 +2,8 @@
 // demonstration's list) in game order from a cold start, the magnifiers included, on the
 // headless window's 768 x 1024 pixels. Every frame counts: the ones that make, fade in or
 // release a scene too. Reported per phase (the script being played) and for the whole
-// run: the median, p99 and worst frame, and the images decoded on the frame thread (in
-// total, in how many frames, and after each scene's first frame).
+// run: the median, p99 and worst frame, the images decoded on the frame thread (in total,
+// in how many frames, and after each scene's first frame) and the sound effects.
 //
 // A frame's time is its update and draw submission, plus what the engine does between
 // frames (bench_support.h). Each iteration starts the game afresh, nothing decoded or read,
@@ -63,6 +63,7 @@ struct Frame {
     double seconds;
     int phase;              // index of the script being played
     int decodes;            // images decoded on the frame thread during it
+    int sounds;             // sound effects decoded (or waited for) on the frame thread
     bool scenes;            // a scene made or released during it
     bool first;             // the first frame a new scene runs
     std::string screen;     // the running screen after it
@@ -81,7 +82,7 @@ double percentile(std::vector<double> v, double q) {
 struct Summary {
     double median = 0, p99 = 0, worst = 0;
     size_t worstFrame = 0;
-    int frames = 0, decodes = 0, decodingFrames = 0, lateDecodes = 0;
+    int frames = 0, decodes = 0, decodingFrames = 0, lateDecodes = 0, sounds = 0;
 };
 
 // `late`: decodes in a frame after a scene's first, where nothing should be decoded any more.
@@ -95,6 +96,7 @@ Summary summarise(const std::vector<Frame>& frames, int phase) {
         ++s.frames;
         s.decodes += f.decodes;
         s.decodingFrames += f.decodes > 0;
+        s.sounds += f.sounds;
         if (!f.first && !f.scenes) s.lateDecodes += f.decodes;
         if (f.seconds > s.worst) {
             s.worst = f.seconds;
@@ -122,6 +124,7 @@ void BM_WholeGameFrames(benchmark::State& state) {
         runner.setFrame([&] {
             const bench::Clock::time_point t0 = bench::Clock::now();
             const int decoded = eng::TextureCache::get().frameThreadDecodes();
+            const int sounds = eng::Audio::get().frameThreadDecodes();
             const int scenes = scenesMadeOrReleased();
             const size_t logged = eng::logLines().size();
             const bool open = p->step();
@@ -129,6 +132,7 @@ void BM_WholeGameFrames(benchmark::State& state) {
             eng::Scene* now = eng::Director::get().getRunningScene();
             const std::vector<std::string>& log = eng::logLines();
             frames.push_back({seconds, phase, eng::TextureCache::get().frameThreadDecodes() - decoded,
+                              eng::Audio::get().frameThreadDecodes() - sounds,
                               scenesMadeOrReleased() != scenes, now != running, host::sceneName(),
                               std::vector<std::string>(log.begin() + long(std::min(logged, log.size())), log.end())});
             running = now;
@@ -170,6 +174,7 @@ void BM_WholeGameFrames(benchmark::State& state) {
     state.counters["decodes"] = all.decodes;
     state.counters["decoding_frames"] = all.decodingFrames;
     state.counters["late_decodes"] = all.lateDecodes;
+    state.counters["sound_decodes"] = all.sounds;
     std::string label = "worst: frame " + std::to_string(all.worstFrame) + " (" + frames[all.worstFrame].screen + ")";
     state.SetLabel(label);
     for (size_t i = 0; i < scripts.size(); ++i) {
@@ -183,11 +188,11 @@ void BM_WholeGameFrames(benchmark::State& state) {
     // The table a reader compares runs with, one row per phase and one for the run.
     std::fprintf(stderr, "\n%s renderer, %zu plays, frame times in us (median of the plays):\n",
                  state.range(0) ? "software" : "OpenGL", plays.size());
-    std::fprintf(stderr, "%-26s %7s %9s %9s %10s %8s %9s %6s\n", "", "frames", "median", "p99", "worst", "decodes",
-                 "in frames", "late");
+    std::fprintf(stderr, "%-26s %7s %9s %9s %10s %8s %9s %6s %7s\n", "", "frames", "median", "p99", "worst", "decodes",
+                 "in frames", "late", "sounds");
     auto row = [&](const std::string& name, const Summary& s) {
-        std::fprintf(stderr, "%-26s %7d %9.1f %9.1f %10.1f %8d %9d %6d\n", name.c_str(), s.frames, s.median * 1e6,
-                     s.p99 * 1e6, s.worst * 1e6, s.decodes, s.decodingFrames, s.lateDecodes);
+        std::fprintf(stderr, "%-26s %7d %9.1f %9.1f %10.1f %8d %9d %6d %7d\n", name.c_str(), s.frames, s.median * 1e6,
+                     s.p99 * 1e6, s.worst * 1e6, s.decodes, s.decodingFrames, s.lateDecodes, s.sounds);
     };
     for (size_t i = 0; i < scripts.size(); ++i) row(scripts[i].name, summarise(frames, int(i)));
     row("whole game", all);
@@ -206,8 +211,8 @@ void BM_WholeGameFrames(benchmark::State& state) {
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return frames[a].seconds > frames[b].seconds; });
         for (size_t k = 0; k < std::min(order.size(), size_t(std::max(0, std::atoi(n)))); ++k) {
             const Frame& f = frames[order[k]];
-            std::fprintf(stderr, "frame %zu, %s (%s): %.1f us, %d decodes%s%s\n", order[k], f.screen.c_str(),
-                         scripts[size_t(f.phase)].name.c_str(), f.seconds * 1e6, f.decodes,
+            std::fprintf(stderr, "frame %zu, %s (%s): %.1f us, %d decodes, %d sounds%s%s\n", order[k], f.screen.c_str(),
+                         scripts[size_t(f.phase)].name.c_str(), f.seconds * 1e6, f.decodes, f.sounds,
                          f.scenes ? ", makes or releases a scene" : "", f.first ? ", a scene's first" : "");
             for (const std::string& line : f.log) std::fprintf(stderr, "    %s\n", line.c_str());
         }

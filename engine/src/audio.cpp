@@ -77,6 +77,10 @@ void Audio::preloadEffects(const std::vector<std::string>& files) {
         if (lookFor(file, &why)) backend_->preloadEffect(file);
 }
 
+void Audio::pump(double budget) {
+    if (backend_) backend_->pump(budget);
+}
+
 int Audio::playEffect(const std::string& file, bool loop) {
     appendBounded(trace_, event("effect", file, loop, effectsVolume_));
     if (!present(file)) return -1;

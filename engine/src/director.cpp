@@ -14,6 +14,7 @@
 #include "action_manager.h"
 #include "director_internal.h"
 #include "draw_filter.h"
+#include "engine/audio.h"
 #include "engine/platform.h"
 #include "engine/ref.h"
 #include "engine/render.h"
@@ -328,6 +329,7 @@ void Director::mainLoop(float dt) {
         returnFreedMemory();
     }
     TextureCache::get().pump();  // images decoded since, to their textures and the GPU
+    Audio::get().pump();         // and sounds asked for ahead, where nothing else decodes them
 }
 
 // --- input ---

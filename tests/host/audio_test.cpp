@@ -228,16 +228,16 @@ TEST_F(MixerTest, EngineAudioPlaysThroughTheMixer) {
     audio.reset();
 }
 
-// A scene's sounds decoded as it is made, at once or on the mixer's own thread: the mixer
-// holds them before any plays, the trace and the log say nothing of it, and what cannot be
-// decoded is reported only when it is played, as before.
+// A scene's sounds decoded ahead, at once, on the mixer's own thread or between frames: the
+// mixer holds them before any plays, the trace and the log say nothing of it, and what
+// cannot be decoded is reported only when it is played, as before.
 TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::FILE* junk = std::fopen((dir_ / "junk.wav").c_str(), "wb");
     ASSERT_NE(junk, nullptr);
     std::fputs("not a sound", junk);
     std::fclose(junk);
-    for (eng::DecodeMode mode : {eng::DecodeMode::Now, eng::DecodeMode::Workers}) {
+    for (eng::DecodeMode mode : {eng::DecodeMode::Now, eng::DecodeMode::Workers, eng::DecodeMode::Slices}) {
         eng::TextureCache::get().setDecodeMode(mode);
         eng::sdl::MixerAudio* mixer = engineOnMixer();
         ASSERT_NE(mixer, nullptr);
@@ -248,6 +248,15 @@ TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
             EXPECT_EQ(mixer->cachedChunks(), 0) << "nothing decoded on the frame thread";
             mixer->waitForDecodes();
         }
+        if (mode == eng::DecodeMode::Slices) {
+            EXPECT_EQ(mixer->cachedChunks(), 0) << "nothing decoded as they are asked for";
+            audio.pump(0);
+            EXPECT_EQ(mixer->cachedChunks(), 1) << "one a pump at the least";
+            EXPECT_EQ(mixer->pendingDecodes(), 2);
+            for (int pumps = 0; mixer->pendingDecodes() > 0 && pumps < 10; ++pumps) audio.pump(0);
+            EXPECT_EQ(mixer->pendingDecodes(), 0);
+        }
+        EXPECT_EQ(audio.frameThreadDecodes(), mode == eng::DecodeMode::Now ? 3 : 0) << "mode " << int(mode);
         EXPECT_EQ(mixer->cachedChunks(), 2) << "each good file decoded once, mode " << int(mode);
         // 2.05 s of mono 16-bit samples at 44.1 kHz, kept so: not widened to stereo.
         EXPECT_NEAR(double(mixer->cachedBytes()), 2.05 * 44100 * 2, 64.0);
@@ -268,20 +277,30 @@ TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
     eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Now);
 }
 
-// An effect played while its decode is still under way waits for it and plays.
+// An effect played while its decode is still under way waits for it (or is decoded then,
+// ahead of its turn between frames) and plays, with the id it would have had.
 TEST_F(MixerTest, AnEffectPlayedBeforeItsDecodeEndsWaitsForIt) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Workers);
-    eng::sdl::MixerAudio* mixer = engineOnMixer();
-    ASSERT_NE(mixer, nullptr);
-    eng::Audio& audio = eng::Audio::get();
-    audio.preloadEffects({"long.wav", "tone.wav"});
-    const int id = audio.playEffect("tone.wav");
-    EXPECT_GT(id, 0);
-    EXPECT_TRUE(mixer->isEffectPlaying(id));
-    audio.stopAllEffects();
-    audio.setBackend(nullptr);
-    audio.reset();
+    for (eng::DecodeMode mode : {eng::DecodeMode::Workers, eng::DecodeMode::Slices}) {
+        eng::TextureCache::get().setDecodeMode(mode);
+        eng::sdl::MixerAudio* mixer = engineOnMixer();
+        ASSERT_NE(mixer, nullptr);
+        eng::Audio& audio = eng::Audio::get();
+        audio.preloadEffects({"long.wav", "tone.wav"});
+        const int id = audio.playEffect("tone.wav");
+        EXPECT_EQ(id, 1) << "mode " << int(mode);
+        EXPECT_TRUE(mixer->isEffectPlaying(id));
+        if (mode == eng::DecodeMode::Slices) {
+            EXPECT_EQ(audio.frameThreadDecodes(), 1);
+            EXPECT_EQ(mixer->pendingDecodes(), 1) << "the other still waits for a pump";
+            audio.pump(0);
+            EXPECT_EQ(mixer->pendingDecodes(), 0);
+            EXPECT_EQ(mixer->cachedChunks(), 2);
+        }
+        audio.stopAllEffects();
+        audio.setBackend(nullptr);
+        audio.reset();
+    }
     eng::TextureCache::get().setDecodeMode(eng::DecodeMode::Now);
 }
 

@@ -37,9 +37,16 @@ public:
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual void setMusicVolume(float v) = 0;
-    // Makes the effect ready to play (decoded) now rather than on its first play. Says
-    // nothing when it cannot: the play reports it.
+    // Makes the effect ready to play (decoded) before its first play: now, on a thread of
+    // its own, or between frames (pump), as the texture cache decodes images. Says nothing
+    // when it cannot: the play reports it. An effect played before it is ready is decoded
+    // (or waited for) then, and plays just the same.
     virtual void preloadEffect(const std::string& file) { (void)file; }
+    // Between frames: effects asked for ahead, decoded while `budget` seconds last (at
+    // least one a pump, so the queue always moves).
+    virtual void pump(double budget) { (void)budget; }
+    // Effects the frame thread decoded, or waited for, outside pump(): each a stall.
+    virtual int frameThreadDecodes() const { return 0; }
 };
 
 class Audio {
@@ -47,10 +54,14 @@ public:
     static Audio& get();
     void setBackend(std::unique_ptr<AudioBackend> backend);  // null: silent
 
-    // Decodes these effects now (a scene's sounds, as the scene is made), so no touch waits
-    // for a first play's decode. Neither traced nor logged: a missing sound is reported
-    // when it is played.
+    // Decodes these effects ahead (a scene's sounds, as the scene is made or before), so no
+    // touch waits for a first play's decode. Neither traced nor logged: a missing sound is
+    // reported when it is played.
     void preloadEffects(const std::vector<std::string>& files);
+    // Between frames (the director, after each frame): see AudioBackend::pump.
+    void pump(double budget = kPumpBudget);
+    static constexpr double kPumpBudget = 0.001;  // s: about one voice
+    int frameThreadDecodes() const { return backend_ ? backend_->frameThreadDecodes() : 0; }
     int playEffect(const std::string& file, bool loop = false);
     void stopEffect(int id);
     void stopAllEffects();

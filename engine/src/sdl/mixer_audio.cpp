@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -143,8 +144,15 @@ void MixerAudio::logOnce(const std::string& file, const std::string& what) {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file, bool report) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    if (auto d = decoding_.find(file); d != decoding_.end()) return takeDecode(d, report);
+    if (auto d = decoding_.find(file); d != decoding_.end()) {
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex_);
+            if (!d->second->done) ++frameThreadDecodes_;  // waited for, or decoded here
+        }
+        return takeDecode(d, report);
+    }
     std::string why;
+    ++frameThreadDecodes_;
     Mix_Chunk* c = decodeChunk(assets::source(), file, &why);
     if (!c) {
         if (report) logOnce(file, why);
@@ -154,9 +162,19 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file, bool report) {
     return c;
 }
 
+void MixerAudio::decodeInto(Decode& d) {
+    d.chunk = decodeChunk(*d.source, d.file, &d.why);
+    d.done = true;
+}
+
 Mix_Chunk* MixerAudio::takeDecode(std::map<std::string, std::shared_ptr<Decode>>::iterator it, bool report) {
     std::shared_ptr<Decode> d = it->second;
-    {
+    if (d->sliced) {
+        if (!d->done) {  // wanted before its pump came: decoded here
+            sliced_.erase(std::find(sliced_.begin(), sliced_.end(), d));
+            decodeInto(*d);
+        }
+    } else {
         std::unique_lock<std::mutex> lock(decodeMutex_);
         decodeDone_.wait(lock, [&] { return d->done; });
     }
@@ -195,8 +213,8 @@ size_t MixerAudio::cachedBytes() const {
 
 void MixerAudio::preloadEffect(const std::string& file) {
     if (!open_ || chunks_.count(file) || decoding_.count(file)) return;
-    // Off the frame thread where images are decoded off it too (not in a build without threads).
-    if (TextureCache::get().decodeMode() != DecodeMode::Workers) {
+    const DecodeMode mode = TextureCache::get().decodeMode();
+    if (mode == DecodeMode::Now) {
         chunkFor(file, false);
         return;
     }
@@ -204,6 +222,11 @@ void MixerAudio::preloadEffect(const std::string& file) {
     d->file = file;
     d->source = assets::sharedSource();
     decoding_[file] = d;
+    if (mode == DecodeMode::Slices) {  // no threads: between frames, a few a pump
+        d->sliced = true;
+        sliced_.push_back(std::move(d));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(decodeMutex_);
         decodeQueue_.push_back(std::move(d));
@@ -220,10 +243,22 @@ void MixerAudio::preloadEffect(const std::string& file) {
         eng::logWarning("audio: no thread to decode effects on (%s); each is decoded when first played", SDL_GetError());
         std::lock_guard<std::mutex> lock(decodeMutex_);
         decodeQueue_.clear();
-        decoding_.clear();
+        decoding_.erase(file);
         return;
     }
     decodeWork_.notify_one();
+}
+
+void MixerAudio::pump(double budget) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+    for (int n = 0; !sliced_.empty() && (n == 0 || spent() < budget); ++n) {
+        std::shared_ptr<Decode> d = std::move(sliced_.front());
+        sliced_.pop_front();
+        decodeInto(*d);
+        auto it = decoding_.find(d->file);
+        if (it != decoding_.end() && it->second == d) takeDecode(it, false);
+    }
 }
 
 int MixerAudio::pendingDecodes() {

@@ -4,8 +4,10 @@
 // else the oldest paused effect's; else more channels (up to kMaxChannels); else the
 // oldest effect's. So paused effects never keep a new one from playing.
 // Files are asset names, read through the asset source. Effects asked for ahead
-// (preloadEffect) are read and decoded on a thread of the mixer's own where the texture
-// cache decodes on workers too; an effect played before its decode is done waits for it.
+// (preloadEffect) are decoded as the texture cache decodes images: on a thread of the
+// mixer's own where it decodes on workers, between frames (pump) where it decodes in slices,
+// at once where it decodes now. An effect played before its decode is done waits for it, or
+// is decoded then.
 // Effect ids count up from 1 whatever the channel, so they do not depend on how fast the
 // sound device drains (headless runs stay deterministic).
 #pragma once
@@ -48,6 +50,8 @@ public:
     void resumeMusic() override;
     void setMusicVolume(float v) override;
     void preloadEffect(const std::string& file) override;
+    void pump(double budget) override;
+    int frameThreadDecodes() const override { return frameThreadDecodes_; }
 
     bool isOpen() const { return open_; }
     // Closing then stops every sound and frees what the mixer holds, but leaves the device
@@ -77,7 +81,9 @@ private:
         Mix_Chunk* chunk = nullptr;  // null on failure, with `why`
         std::string why;
         bool done = false;
+        bool sliced = false;  // left for a pump on the frame thread, not for the decoding thread
     };
+    static void decodeInto(Decode& d);
     void serveDecodes();
     // Hands a finished decode over to chunks_ (waiting for it first); false when it failed.
     Mix_Chunk* takeDecode(std::map<std::string, std::shared_ptr<Decode>>::iterator it, bool report);
@@ -102,6 +108,8 @@ private:
     std::condition_variable decodeWork_, decodeDone_;
     std::deque<std::shared_ptr<Decode>> decodeQueue_;
     std::map<std::string, std::shared_ptr<Decode>> decoding_;  // frame thread only
+    std::deque<std::shared_ptr<Decode>> sliced_;  // in decoding_ too, for pump(), oldest first
+    int frameThreadDecodes_ = 0;
     SDL_Thread* decoder_ = nullptr;
     bool stopDecoding_ = false;
 };
