@@ -26,6 +26,7 @@ eng::Scene* level2() { return level_2::scene(); }
 eng::Scene* level3() { return level_3::scene(); }
 Ahead level3Ahead() { return level_3::ahead(); }
 Ahead zoomView1Ahead() { return zoom_view1::ahead(); }
+Ahead zoomView2Ahead() { return zoom_view2::ahead(); }
 eng::Scene* level4() { return level_4::scene(); }
 eng::Scene* zoomView1() { return zoom_view1::scene(); }
 eng::Scene* zoomView2() { return zoom_view2::scene(); }

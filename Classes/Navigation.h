@@ -30,6 +30,7 @@ struct Ahead {
 eng::TextureRefs holdLevel1();
 Ahead level3Ahead();
 Ahead zoomView1Ahead();
+Ahead zoomView2Ahead();
 eng::Scene* level4();
 eng::Scene* zoomView1();  // the blood-sample magnifier
 eng::Scene* zoomView2();  // the sonography magnifier

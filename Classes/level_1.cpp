@@ -203,6 +203,7 @@ void level_1::main_background() {
 void level_1::buildScene() {
     idle_emitter = ambient_emitter;
     if (jeltoolused) gel_applied = 1;
+    if (gel_applied) decodeAhead(navigation::zoomView2Ahead());  // the probe is free from the start
 
     chair = makeSprite("chair", kChair, {350, 525, kBelow});
     placePuppet();
@@ -442,6 +443,7 @@ void level_1::gelSqueezed() {
         probe->setOpacity(kDimmed);
         gel_done = false;
         gel_applied = 1;
+        decodeAhead(navigation::zoomView2Ahead());  // the probe is free now; its magnifier comes with no fade
         if (belly_gel) {
             show(belly_gel);
             belly_gel->runAction(frames({"phase_1_Selected_Fruit_Final_9_0002_Tube_ani_1.png",

@@ -1,5 +1,6 @@
 #include "zoom_view2.h"
 
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -14,6 +15,13 @@ using namespace eng;
 namespace {
 
 const char* const kMachineSound = "7.Sonography machine Running.mp3";
+const char* const kGreeting = "i'm expecting a baby.mp3";
+const char* const kLaterSounds[] = {kMachineSound, "it's so cute.mp3", "other button.mp3"};
+const char* const kPicture = "phase_1_tomy bg.png";
+const char* const kBackdrop = "Background_Black_I_Pad_Size.png";
+const char* const kGlass = "Magnifying-Glass.png";
+const char* const kLensFrame = "black-bg(1).png";
+const char* const kBackButton = "back.png";
 
 Sprite* named(Sprite* s, const char* name) {
     if (s) s->setName(name);
@@ -25,6 +33,14 @@ Sprite* named(Sprite* s, const char* name) {
 Scene* zoom_view2::scene() { return sceneWith<zoom_view2>(); }
 
 zoom_view2* zoom_view2::create() { return initOrRelease(new (std::nothrow) zoom_view2()); }
+
+navigation::Ahead zoom_view2::ahead() {
+    navigation::Ahead a;
+    a.images = {kBackdrop, kPicture, kGlass, kLensFrame, kBackButton};
+    a.sounds = {kGreeting};
+    a.sounds.insert(a.sounds.end(), std::begin(kLaterSounds), std::end(kLaterSounds));
+    return a;
+}
 
 bool zoom_view2::init() {
     if (!Layer::init()) return false;
@@ -42,13 +58,13 @@ bool zoom_view2::init() {
     commitPhase1ToolProgress();
 
     Audio::get().stopAllEffects();
-    if (issound_on == 1) Audio::get().playEffect("i'm expecting a baby.mp3");
+    if (issound_on == 1) Audio::get().playEffect(kGreeting);
     // The sounds its touches play, decoded now.
-    Audio::get().preloadEffects({kMachineSound, "it's so cute.mp3", "other button.mp3"});
+    Audio::get().preloadEffects({std::begin(kLaterSounds), std::end(kLaterSounds)});
     phase_images = navigation::holdLevel1();
 
     const Vec2 centre(win_size.width / 2, win_size.height / 2);
-    dark_backdrop = named(Sprite::create("Background_Black_I_Pad_Size.png"), "dark_backdrop");
+    dark_backdrop = named(Sprite::create(kBackdrop), "dark_backdrop");
     if (!dark_backdrop) return false;
     design::setStretch(dark_backdrop, 1, isIphone5 == 1 ? 1.35f : 1);
     dark_backdrop->setColor(Color3B(0, 0, 0));
@@ -58,9 +74,9 @@ bool zoom_view2::init() {
     main_background();
     if (!zoom_image) return false;
 
-    glass = named(Sprite::create("Magnifying-Glass.png"), "glass");
-    lens_frame = named(Sprite::create("black-bg(1).png"), "lens_frame");
-    back_button = named(Sprite::create("back.png"), "back_button");
+    glass = named(Sprite::create(kGlass), "glass");
+    lens_frame = named(Sprite::create(kLensFrame), "lens_frame");
+    back_button = named(Sprite::create(kBackButton), "back_button");
     if (!glass || !lens_frame || !back_button) return false;
     design::setStretch(glass, 1, 1);
     glass->setPosition(centre);
@@ -86,7 +102,7 @@ bool zoom_view2::init() {
 }
 
 void zoom_view2::main_background() {
-    zoom_image = named(Sprite::create("phase_1_tomy bg.png"), "zoom_image");
+    zoom_image = named(Sprite::create(kPicture), "zoom_image");
     if (!zoom_image) return;
     if (isIphone5 == 1) {
         design::setScale(zoom_image, 1.2f);

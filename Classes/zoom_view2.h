@@ -3,12 +3,15 @@
 // No goal: the back button returns to a new phase-1 scene, the back key to the phase
 // selection screen.
 #pragma once
+#include "Navigation.h"
 #include "engine/engine.h"
 
 class zoom_view2 : public eng::Layer {
 public:
     static eng::Scene* scene();
     static zoom_view2* create();
+    // What it asks for as it is made (navigation::zoomView2Ahead).
+    static navigation::Ahead ahead();
     bool init() override;
     void main_background();  // adds zoom_image
 

@@ -218,6 +218,24 @@ TEST_F(Tools, TheBloodSampleDecodesItsMagnifierAheadSoTheHandOverDecodesNothing)
     EXPECT_EQ(TextureCache::get().loadCount(), loads) << "every image the magnifier shows was decoded before it came";
 }
 
+TEST_F(Tools, TheGelDecodesTheSonographyAheadSoTheHandOverDecodesNothing) {
+    level_1* l = startPhase1();
+    ASSERT_NE(l, nullptr);
+    const Vec2 belly(361.05f, 398.05f);
+    dragTo(centreOf(l->gel_bottle), belly);
+    release(belly);
+    tap(centreOf(l->tube_zone));
+    ASSERT_TRUE(jeltoolused);
+    runFor(0.5f);
+    const int loads = TextureCache::get().loadCount();
+    const Vec2 from = centreOf(l->probe), finger(399.5f, 415.5f);
+    press(from);
+    for (int i = 1; i <= 8 && !l->probe_done; ++i) move(from + (finger - from) * (i / 8.f));
+    step();
+    ASSERT_NE(runningLayer<zoom_view2>(), nullptr);
+    EXPECT_EQ(TextureCache::get().loadCount(), loads) << "every image the magnifier shows was decoded before it came";
+}
+
 TEST_F(Tools, BloodSampleHandsOverAndTheSyringeStaysDimmedForTheVisit) {
     level_1* l = startPhase1();
     ASSERT_NE(l, nullptr);
