@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #if defined(__GLIBC__)
@@ -328,8 +329,13 @@ void Director::mainLoop(float dt) {
         TextureCache::get().releaseUnused();
         returnFreedMemory();
     }
-    TextureCache::get().pump();  // images decoded since, to their textures and the GPU
-    Audio::get().pump();         // and sounds asked for ahead, where nothing else decodes them
+    const auto pumped = std::chrono::steady_clock::now();
+    TextureCache& cache = TextureCache::get();
+    cache.pump();  // images decoded since, to their textures and the GPU
+    // Sounds asked for ahead, where nothing else decodes them: in what the images left of
+    // the between-frames budget, so the two never add up to more than it.
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - pumped).count();
+    Audio::get().pump(std::min(Audio::kPumpBudget, cache.sliceBudget() - spent));
 }
 
 // --- input ---

@@ -251,9 +251,8 @@ TEST_F(MixerTest, PreloadedEffectsAreDecodedSilentlyBeforeTheyPlay) {
         if (mode == eng::DecodeMode::Slices) {
             EXPECT_EQ(mixer->cachedChunks(), 0) << "nothing decoded as they are asked for";
             audio.pump(0);
-            EXPECT_EQ(mixer->cachedChunks(), 1) << "one a pump at the least";
-            EXPECT_EQ(mixer->pendingDecodes(), 2);
-            for (int pumps = 0; mixer->pendingDecodes() > 0 && pumps < 10; ++pumps) audio.pump(0);
+            EXPECT_EQ(mixer->pendingDecodes(), 3) << "none in a pump with no time left";
+            for (int pumps = 0; mixer->pendingDecodes() > 0 && pumps < 100; ++pumps) audio.pump(eng::Audio::kPumpBudget);
             EXPECT_EQ(mixer->pendingDecodes(), 0);
         }
         EXPECT_EQ(audio.frameThreadDecodes(), mode == eng::DecodeMode::Now ? 3 : 0) << "mode " << int(mode);
@@ -293,7 +292,7 @@ TEST_F(MixerTest, AnEffectPlayedBeforeItsDecodeEndsWaitsForIt) {
         if (mode == eng::DecodeMode::Slices) {
             EXPECT_EQ(audio.frameThreadDecodes(), 1);
             EXPECT_EQ(mixer->pendingDecodes(), 1) << "the other still waits for a pump";
-            audio.pump(0);
+            audio.pump(1);
             EXPECT_EQ(mixer->pendingDecodes(), 0);
             EXPECT_EQ(mixer->cachedChunks(), 2);
         }

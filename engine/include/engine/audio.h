@@ -42,8 +42,8 @@ public:
     // when it cannot: the play reports it. An effect played before it is ready is decoded
     // (or waited for) then, and plays just the same.
     virtual void preloadEffect(const std::string& file) { (void)file; }
-    // Between frames: effects asked for ahead, decoded while `budget` seconds last (at
-    // least one a pump, so the queue always moves).
+    // Between frames: effects asked for ahead, decoded while `budget` seconds last (none
+    // when it is spent already; one started may end after it).
     virtual void pump(double budget) { (void)budget; }
     // Effects the frame thread decoded, or waited for, outside pump(): each a stall.
     virtual int frameThreadDecodes() const { return 0; }
@@ -60,7 +60,7 @@ public:
     void preloadEffects(const std::vector<std::string>& files);
     // Between frames (the director, after each frame): see AudioBackend::pump.
     void pump(double budget = kPumpBudget);
-    static constexpr double kPumpBudget = 0.001;  // s: about one voice
+    static constexpr double kPumpBudget = 0.001;  // s: about one voice a pump
     int frameThreadDecodes() const { return backend_ ? backend_->frameThreadDecodes() : 0; }
     int playEffect(const std::string& file, bool loop = false);
     void stopEffect(int id);

@@ -178,6 +178,7 @@ public:
     // of decoding a pump may start in Slices mode. Images already queued stay queued.
     void setDecodeMode(DecodeMode mode, int workers = 0, double sliceBudget = 0.004);
     DecodeMode decodeMode() const { return mode_; }
+    double sliceBudget() const { return sliceBudget_; }
     // Between frames (the director, after each frame): finished images go to their
     // textures and are uploaded while `uploadBudget` seconds last (the rest when first
     // drawn, or by the next pump); in Slices mode queued images are decoded first. One that

@@ -252,7 +252,7 @@ void MixerAudio::preloadEffect(const std::string& file) {
 void MixerAudio::pump(double budget) {
     const auto t0 = std::chrono::steady_clock::now();
     auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
-    for (int n = 0; !sliced_.empty() && (n == 0 || spent() < budget); ++n) {
+    while (!sliced_.empty() && spent() < budget) {
         std::shared_ptr<Decode> d = std::move(sliced_.front());
         sliced_.pop_front();
         decodeInto(*d);
