@@ -14,6 +14,7 @@ namespace navigation {
 
 eng::Scene* splashScreen() { return SplashScreen::scene(); }
 eng::Scene* mainScreen() { return main_screen::scene(); }
+std::vector<std::string> mainScreenSounds() { return main_screen::sounds(); }
 eng::Scene* levelScreen() { return level_screen::scene(); }
 eng::Scene* level1() { return level_1::scene(); }
 eng::TextureRefs holdLevel1() {

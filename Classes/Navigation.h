@@ -15,6 +15,7 @@ namespace navigation {
 
 eng::Scene* splashScreen();
 eng::Scene* mainScreen();
+std::vector<std::string> mainScreenSounds();  // the title plays the first as it is made
 eng::Scene* levelScreen();
 eng::Scene* level1();
 eng::Scene* level2();

@@ -24,6 +24,8 @@ bool SplashScreen::init() {
     splash_sprite->setScale(win.width / 768, win.height / 1024);
     addChild(splash_sprite);
 
+    // The title comes with no fade and speaks as it is made: its sounds are decoded now.
+    eng::Audio::get().preloadEffects(navigation::mainScreenSounds());
     scheduleOnce("RunMyScene", 1.5f, [this] { RunMyScene(); });
     return true;
 }

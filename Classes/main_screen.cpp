@@ -23,6 +23,9 @@ Sprite* addSprite(Layer* layer, const char* file, float x, float y, const char* 
     return s;
 }
 
+const char* const kTitleVoice = "mivolune hall.mp3";
+const char* const kButtonClick = "OTHER BUTTON.mp3";
+
 // Both creation steps restore the language the same way.
 void restoreLanguage() {
     Store& store = Store::get();
@@ -40,6 +43,8 @@ Scene* main_screen::scene() { return sceneWith<main_screen>(); }
 
 main_screen* main_screen::create() { return initOrRelease(new (std::nothrow) main_screen()); }
 
+std::vector<std::string> main_screen::sounds() { return {kTitleVoice, kButtonClick}; }
+
 bool main_screen::init() {
     if (!Layer::init()) return false;
     setName("main_screen");
@@ -52,7 +57,7 @@ bool main_screen::init() {
 
     demoClass::KelPromotion_ShowHomeScreenPopup(true);
     GoogleAnalytics::sendScreen("Mivolune_main_screen");
-    Audio::get().preloadEffects({"OTHER BUTTON.mp3"});  // the buttons' click, decoded before the first press
+    Audio::get().preloadEffects(sounds());  // the splash asked for them already, unless the title came first
 
     // Touches stay off while most of the title's intro plays.
     setTouchEnabled(false);
@@ -137,7 +142,7 @@ bool main_screen::init() {
         ScaleTo::create(0.5f, design::scale(1.1f)),
         ScaleTo::create(0.5f, design::scale(1)),
     }));
-    audio.playEffect("mivolune hall.mp3");
+    audio.playEffect(kTitleVoice);
     return true;
 }
 
@@ -194,7 +199,7 @@ void main_screen::onTouchesBegan(const TouchSet& touches) {
         log("Sound_btn  open form main screen");
         if (SoundFlag == 1) {
             Sound_btn->setTexture("soundof.png");
-            audio.playEffect("OTHER BUTTON.mp3");
+            audio.playEffect(kButtonClick);
             audio.setEffectsVolume(1.0f);
             audio.setBackgroundMusicVolume(0);
             SoundFlag = 0;
@@ -218,14 +223,14 @@ void main_screen::onTouchesBegan(const TouchSet& touches) {
             {ScaleTo::create(0.6f, design::scale(1.2f)), ScaleTo::create(0.6f, design::scale(1))}));
         titlevocalflag = true;
         log("vocal for title_vocal");
-        audio.playEffect("mivolune hall.mp3");
+        audio.playEffect(kTitleVoice);
         scheduleOnce("titleflagchanged", 1.5f, [this] { titleflagchanged(); });
     }
 
     logTouchPoint(touch_point);
 
     if (play_bag->getBoundingBox().containsPoint(touch_point)) {
-        audio.playEffect("OTHER BUTTON.mp3");
+        audio.playEffect(kButtonClick);
         Director::get().replaceScene(navigation::levelScreen());
     }
 }

@@ -1,6 +1,9 @@
 // The title screen: the mother in her room, the ringing phone, the spinning title
 // with its voice clip, the music toggle and the play bag that opens phase selection.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 
 class mom_character;
@@ -9,6 +12,9 @@ class main_screen : public eng::Layer {
 public:
     static eng::Scene* scene();
     static main_screen* create();
+    // The sounds it plays: the title's voice as it is made, the buttons' click
+    // (navigation::mainScreenSounds, for the screen before it to decode ahead).
+    static std::vector<std::string> sounds();
     bool init() override;
 
     // Room background and chair; also puts I5_Height to 0 on every display class.
