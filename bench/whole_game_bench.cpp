@@ -205,6 +205,12 @@ void BM_WholeGameFrames(benchmark::State& state) {
         for (const std::string& line : f.log) std::fprintf(stderr, "    %s\n", line.c_str());
     }
 
+    // Each frame that decoded a sound on the frame thread: what to decode ahead.
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].sounds > 0)
+            std::fprintf(stderr, "sound: frame %zu, %s (%s), %d sounds\n", i, frames[i].screen.c_str(),
+                         scripts[size_t(frames[i].phase)].name.c_str(), frames[i].sounds);
+
     if (const char* n = std::getenv("WHOLE_GAME_WORST")) {
         std::vector<size_t> order(frames.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -461,7 +461,7 @@ async function playthroughs(browser, base, work) {
         if (measure) {
           const phases = await page.evaluate(() => Module.frameWorkByScene || {});
           for (const [s, v] of Object.entries(phases))
-            figure(`  frame work in ${s}: median ${percentile(v, 0.5).toFixed(2)} ms, p99 ${percentile(v, 0.99).toFixed(2)} ms`);
+            figure(`  frame work in ${s}: median ${percentile(v, 0.5).toFixed(2)} ms, p99 ${percentile(v, 0.99).toFixed(2)} ms, worst ${Math.max(...v).toFixed(2)} ms`);
         }
         noProblems(watched, run.script);
       } finally {
