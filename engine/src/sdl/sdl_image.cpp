@@ -154,14 +154,23 @@ private:
         png_read_update_info(p, info);
         d.width_ = png_get_image_width(p, info);
         d.height_ = png_get_image_height(p, info);
-        d.rgba_->assign(size_t(d.width_) * size_t(d.height_) * 4, 0);
+        // Room for every row, but none touched yet: the rows are cleared as they come, so
+        // the first part does not pay for clearing (and faulting in) the whole image.
+        d.rgba_->clear();
+        d.rgba_->reserve(size_t(d.width_) * size_t(d.height_) * 4);
     }
     static void onRow(png_structp p, png_bytep row, png_uint_32 y, int) {
         ProgressivePng& d = self(p);
         if (!row || y >= d.height_) return;
-        png_progressive_combine_row(p, d.rgba_->data() + size_t(y) * d.width_ * 4, row);
+        const size_t stride = size_t(d.width_) * 4;
+        if (d.rgba_->size() < (size_t(y) + 1) * stride) d.rgba_->resize((size_t(y) + 1) * stride);  // within the room
+        png_progressive_combine_row(p, d.rgba_->data() + size_t(y) * stride, row);
     }
-    static void onEnd(png_structp p, png_infop) { self(p).done_ = true; }
+    static void onEnd(png_structp p, png_infop) {
+        ProgressivePng& d = self(p);
+        d.rgba_->resize(size_t(d.width_) * size_t(d.height_) * 4);  // every row, should a file have sent fewer
+        d.done_ = true;
+    }
 
     const std::vector<unsigned char>& bytes_;
     std::vector<unsigned char>* rgba_;
