@@ -49,6 +49,21 @@ protected:
         EXPECT_TRUE(eng::assets::read(name, &bytes, &why)) << why;
         return bytes;
     }
+    // A w x h PNG of one colour a row, as flat as the game's art: it compresses a
+    // hundredfold and more.
+    std::vector<unsigned char> flat(const std::string& name, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) row[x] = 0xff000000u | uint32_t(y * 2654435761u >> 8 & 0xffffffu);
+        }
+        EXPECT_EQ(IMG_SavePNG(s, (dir_ / name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        std::vector<unsigned char> bytes;
+        std::string why;
+        EXPECT_TRUE(eng::assets::read(name, &bytes, &why)) << why;
+        return bytes;
+    }
     static std::vector<unsigned char> decodedWhole(const std::vector<unsigned char>& bytes) {
         int w = 0, h = 0;
         std::vector<unsigned char> px;
@@ -184,12 +199,27 @@ TEST_F(TextureDecode, SlicesSpreadALargeImageOverPumpsAndItComesOutWhole) {
     eng::TextureHold t(cache.addImage("noise.png"));
     EXPECT_EQ(t->pixelWidth(), 160) << "the size at once, from the header";
     int pumps = 0;
-    for (; cache.pendingCount() > 0 && pumps < 100; ++pumps) cache.pump();
+    for (; cache.pendingCount() > 0 && pumps < 10 * parts; ++pumps) cache.pump();
     EXPECT_GE(pumps, parts - 1) << "about one part of the file a pump";
     EXPECT_LE(pumps, parts + 1);
     EXPECT_EQ(cache.frameThreadDecodes(), before) << "no frame decoded any of it";
     EXPECT_EQ(eng::TextureBackend::pixels(*t.get()), decodedWhole(bytes)) << "every row, as a whole decode gives";
     EXPECT_FALSE(t->isPlaceholder());
+}
+
+// A part is a small piece of the file, so an image that compresses as well as the game's
+// art still comes in many parts, and no pump decodes a large share of it.
+TEST_F(TextureDecode, AFlatImageStillComesInManyParts) {
+    const int w = 2048, h = 1024;
+    const std::vector<unsigned char> bytes = flat("flat.png", w, h);
+    ASSERT_LT(bytes.size(), size_t(w) * h * 4 / 100) << "as compressible as the game's art";
+    onePartASlice();
+    eng::TextureCache& cache = eng::TextureCache::get();
+    eng::TextureHold t(cache.addImage("flat.png"));
+    int pumps = 0;
+    for (; cache.pendingCount() > 0 && pumps < 10000; ++pumps) cache.pump();
+    EXPECT_GE(pumps, 4) << bytes.size() << " bytes of file";
+    EXPECT_EQ(eng::TextureBackend::pixels(*t.get()), decodedWhole(bytes)) << "every row, as a whole decode gives";
 }
 
 TEST_F(TextureDecode, AnImageHalfDecodedInSlicesIsFinishedWhenDrawnAndABrokenOneShowsItsChecker) {

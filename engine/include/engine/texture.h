@@ -226,7 +226,10 @@ public:
     void setPartialDecoder(PartialDecoder d) {
         partialDecoder_ = d ? std::make_shared<const PartialDecoder>(std::move(d)) : nullptr;
     }
-    static constexpr size_t kSliceBytes = size_t(16) << 10;  // file bytes a part decodes
+    // File bytes a part decodes. The game's flat art compresses a hundredfold and more, so
+    // 16 KiB of it could be most of an image (10 ms for a 1536 x 2400 one); 1 KiB stays
+    // under about 2 ms of decoding, at about 1 % more time for the whole image.
+    static constexpr size_t kSliceBytes = size_t(1) << 10;
 
 private:
     friend struct TextureBackend;
