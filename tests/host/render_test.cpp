@@ -6,6 +6,8 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the AddressSanitizer runtime's
 #endif
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -829,6 +831,120 @@ TEST_F(PlatformTest, HeadlessFallsBackToSoftwareWithoutVideo) {
     Shot shot = frame();
     ASSERT_EQ(shot.w, 96);
     EXPECT_TRUE(near(shot.at(48, 64), kBlue)) << str(shot.at(48, 64));
+}
+
+// A PNG of RGBA pixels, each row with `filter`, its image data in stored (uncompressed)
+// deflate blocks: written here without libpng or zlib, so the decoder is checked against
+// the format, not against itself.
+std::vector<unsigned char> pngWithFilter(const std::vector<unsigned char>& rgba, uint32_t w, uint32_t h, int filter,
+                                         uint8_t interlace = 0) {
+    auto crc32 = [](const unsigned char* p, size_t n) {
+        uint32_t c = 0xffffffffu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::vector<unsigned char>& out, uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+    };
+    auto chunk = [&](std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+        be32(out, uint32_t(data.size()));
+        const size_t at = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        be32(out, crc32(out.data() + at, data.size() + 4));
+    };
+    const size_t stride = size_t(w) * 4;
+    std::vector<unsigned char> raw;
+    for (uint32_t y = 0; y < h; ++y) {
+        raw.push_back(uint8_t(filter));
+        const unsigned char* row = rgba.data() + y * stride;
+        const unsigned char* up = y ? row - stride : nullptr;
+        for (size_t i = 0; i < stride; ++i) {
+            const int a = i >= 4 ? row[i - 4] : 0, b = up ? up[i] : 0, c = up && i >= 4 ? up[i - 4] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+            raw.push_back(uint8_t(row[i] - (filter <= 4 ? predicted[filter] : 0)));
+        }
+    }
+    std::vector<unsigned char> z = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size() || at == 0;) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        z.push_back(at + n == raw.size() ? 1 : 0);
+        z.push_back(uint8_t(n)), z.push_back(uint8_t(n >> 8));
+        z.push_back(uint8_t(~n)), z.push_back(uint8_t(~n >> 8));
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+        at += n;
+        if (n == 0) break;
+    }
+    uint32_t s1 = 1, s2 = 0;
+    for (unsigned char v : raw) s1 = (s1 + v) % 65521, s2 = (s2 + s1) % 65521;
+    be32(z, s2 << 16 | s1);
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, ihdr;
+    be32(ihdr, w), be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, interlace});
+    chunk(png, "IHDR", ihdr);
+    // The image data split over two chunks, as libpng writes it.
+    const size_t half = z.size() / 2;
+    chunk(png, "IDAT", {z.begin(), z.begin() + long(half)});
+    chunk(png, "IDAT", {z.begin() + long(half), z.end()});
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// The game's own PNGs are inflated in one call: every row filter comes out as the format
+// says, and anything irregular is left to libpng, which fails a broken file as before.
+TEST(ImageDecoder, TheAssetBuildsPngsDecodeWholeToTheSamePixels) {
+    const uint32_t w = 37, h = 23;
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(eng::randomU32() >> 24);
+    for (int filter = 0; filter <= 4; ++filter) {
+        const std::vector<unsigned char> png = pngWithFilter(pixels, w, h, filter);
+        int dw = 0, dh = 0;
+        std::vector<unsigned char> px;
+        ASSERT_TRUE(eng::sdl::decodePngWhole(png, &dw, &dh, &px)) << "filter " << filter;
+        EXPECT_EQ(dw, int(w));
+        EXPECT_EQ(dh, int(h));
+        EXPECT_TRUE(px == pixels) << "filter " << filter;
+        px.clear();
+        ASSERT_TRUE(eng::sdl::decodeImage(png, &dw, &dh, &px)) << "filter " << filter;
+        EXPECT_TRUE(px == pixels) << "filter " << filter << " through decodeImage";
+    }
+    // What libpng writes (its own choice of filters) decodes to what SDL_image reads.
+    TempDir dir;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(w), int(h), 32, int(w) * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "libpng.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    const std::string written = readFile(dir / "libpng.png");
+    int dw = 0, dh = 0;
+    std::vector<unsigned char> px;
+    ASSERT_TRUE(eng::sdl::decodePngWhole({written.begin(), written.end()}, &dw, &dh, &px));
+    EXPECT_TRUE(px == pixels) << "a PNG libpng wrote";
+
+    const std::vector<unsigned char> good = pngWithFilter(pixels, w, h, 4);
+    const size_t firstData = 8 + 25 + 8;  // the first image data byte
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int decodes;  // by decodeImage, through libpng (-1: libpng's to judge)
+        const char* what;
+    } cases[] = {
+        {pngWithFilter(pixels, w, h, 0, 1), -1, "interlaced"},
+        {pngWithFilter(pixels, w, h, 5), 0, "an unknown row filter, its checksums right"},
+        {[&] { auto b = good; b[firstData + 40] ^= 1; return b; }(), 0, "image data with a wrong CRC"},
+        {[&] { auto b = good; b[8 + 8 + 9] = 2; return b; }(), 0, "RGB, not RGBA, with a wrong CRC"},
+        {{good.begin(), good.begin() + long(good.size() / 2)}, 0, "truncated"},
+    };
+    for (const Case& c : cases) {
+        px.clear();
+        EXPECT_FALSE(eng::sdl::decodePngWhole(c.bytes, &dw, &dh, &px)) << c.what;
+        px.clear();
+        if (c.decodes >= 0) {
+            EXPECT_EQ(eng::sdl::decodeImage(c.bytes, &dw, &dh, &px), c.decodes == 1) << c.what;
+        }
+    }
 }
 
 // The decoder reads the bytes of a PNG or a JPEG (the game ships a JPEG) into RGBA.

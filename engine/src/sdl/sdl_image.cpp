@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #if MIVOLUNE_LIBPNG  // the desktop build; a build without libpng decodes every image through SDL_image
+#include <libdeflate.h>
 #include <png.h>
 #endif
 
@@ -54,6 +55,116 @@ SDL_RWops* memoryWriter(std::string* out) {
     return rw;
 }
 #if MIVOLUNE_LIBPNG
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+int paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Undoes the rows' filters where they were inflated: row y's filter byte is at
+// y * (stride + 1), its pixels go to y * stride, before the bytes they are made from, so
+// one forward pass never overwrites a byte still to be read. False on an unknown filter.
+bool unfilterInPlace(unsigned char* buf, size_t stride, size_t height) {
+    constexpr size_t kPixel = 4;
+    for (size_t y = 0; y < height; ++y) {
+        const unsigned char* in = buf + y * (stride + 1);
+        const unsigned filter = *in++;
+        unsigned char* out = buf + y * stride;
+        const unsigned char* up = y > 0 ? out - stride : nullptr;
+        switch (filter) {
+        case 0: std::memmove(out, in, stride); break;
+        case 1:
+            for (size_t i = 0; i < stride; ++i) out[i] = uint8_t(in[i] + (i >= kPixel ? out[i - kPixel] : 0));
+            break;
+        case 2:
+            if (up) for (size_t i = 0; i < stride; ++i) out[i] = uint8_t(in[i] + up[i]);
+            else std::memmove(out, in, stride);
+            break;
+        case 3:
+            for (size_t i = 0; i < stride; ++i)
+                out[i] = uint8_t(in[i] + (((i >= kPixel ? out[i - kPixel] : 0) + (up ? up[i] : 0)) >> 1));
+            break;
+        case 4:
+            for (size_t i = 0; i < stride; ++i) {
+                const int a = i >= kPixel ? out[i - kPixel] : 0, b = up ? up[i] : 0;
+                const int c = up && i >= kPixel ? up[i - kPixel] : 0;
+                out[i] = uint8_t(in[i] + paeth(a, b, c));
+            }
+            break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// The asset build's kind of PNG (8-bit RGBA, not interlaced, nothing but IHDR, IDAT and
+// ancillary chunks before IEND) inflated in one call by libdeflate, about twice zlib's
+// speed, straight into the texture's buffer and unfiltered there: one buffer, as libpng's
+// reading has. False for anything else or anything irregular, which libpng then reads and
+// judges, so a broken file fails as it always did.
+bool decodeAssetPng(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const size_t n = bytes.size();
+    const unsigned char* b = bytes.data();
+    if (n < 8 + 25 || std::memcmp(b, kSignature, 8) != 0) return false;
+    // Each chunk: length, type, data, CRC of type and data; critical ones are checked.
+    auto crcOk = [&](size_t at, uint32_t len) {
+        return libdeflate_crc32(0, b + at + 4, size_t(len) + 4) == bigEndian32(b + at + 8 + len);
+    };
+    if (bigEndian32(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0 || !crcOk(8, 13)) return false;
+    const uint32_t width = bigEndian32(b + 16), height = bigEndian32(b + 20);
+    const bool plain = b[24] == 8 && b[25] == 6 && b[26] == 0 && b[27] == 0 && b[28] == 0;
+    const uint32_t maxSide = uint32_t(TextureCache::kMaxSide);
+    if (!plain || width == 0 || height == 0 || width > maxSide || height > maxSide) return false;
+
+    std::vector<std::pair<size_t, uint32_t>> data;  // where each IDAT's data is, and its length
+    bool ended = false;
+    for (size_t at = 33; !ended;) {
+        if (n - at < 12) return false;
+        const uint32_t len = bigEndian32(b + at);
+        if (len > n - at - 12) return false;
+        const unsigned char* type = b + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!crcOk(at, len)) return false;
+            data.emplace_back(at + 8, len);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        } else if (!(type[0] & 0x20) || !data.empty()) {
+            return false;  // another critical chunk, or a chunk between the image data's
+        }
+        at += 12 + size_t(len);
+    }
+    if (data.empty()) return false;
+    std::vector<unsigned char> joined;  // only when the data is split over several chunks
+    const unsigned char* stream = b + data[0].first;
+    size_t streamSize = data[0].second;
+    if (data.size() > 1) {
+        for (const auto& [at, len] : data) joined.insert(joined.end(), b + at, b + at + len);
+        stream = joined.data();
+        streamSize = joined.size();
+    }
+
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!inflater) return false;
+    const size_t stride = size_t(width) * 4, filtered = (stride + 1) * size_t(height);
+    rgba->resize(filtered);
+    size_t got = 0;
+    if (libdeflate_zlib_decompress(inflater.get(), stream, streamSize, rgba->data(), filtered, &got) !=
+            LIBDEFLATE_SUCCESS ||
+        got != filtered || !unfilterInPlace(rgba->data(), stride, height)) {
+        rgba->clear();
+        return false;
+    }
+    rgba->resize(stride * size_t(height));
+    *w = int(width);
+    *h = int(height);
+    return true;
+}
+
 // An 8-bit RGBA PNG, as the asset build writes every image, read by libpng straight into
 // the texture's buffer: no decoded copy beside it, as SDL_image's surface would be, so
 // decoding an image holds it once. The bytes come out as SDL_image gives them (no gamma,
@@ -62,6 +173,7 @@ bool decodeRgbaPng(const std::vector<unsigned char>& bytes, int* w, int* h, std:
                    bool* handled) {
     *handled = false;
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
+    if (decodeAssetPng(bytes, w, h, rgba)) return *handled = true;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -182,6 +294,15 @@ private:
 };
 #endif
 }  // namespace
+
+bool decodePngWhole(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
+#if MIVOLUNE_LIBPNG
+    return decodeAssetPng(bytes, w, h, rgba);
+#else
+    (void)bytes, (void)w, (void)h, (void)rgba;
+    return false;
+#endif
+}
 
 std::unique_ptr<PartialImageDecode> startPartialDecode(const std::vector<unsigned char>& bytes,
                                                        std::vector<unsigned char>* rgba) {
