@@ -68,7 +68,7 @@ std::string sparksPlist() {
 <plist version="1.0"><dict>
 )";
     s += "<key>maxParticles</key><integer>" + std::to_string(d.maxParticles) + "</integer>\n";
-    s += real("duration", -1) + "<key>emitterType</key><integer>0</integer>\n";
+    s += real("duration", d.duration) + "<key>emitterType</key><integer>0</integer>\n";
     s += real("particleLifespan", d.life) + real("particleLifespanVariance", d.lifeVar);
     s += real("speed", d.speed) + real("speedVariance", d.speedVar);
     s += real("angle", d.angle) + real("angleVariance", d.angleVar);

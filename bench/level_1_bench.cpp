@@ -86,13 +86,15 @@ void BM_Level1FrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1FrameWhileDragging)->ArgName("software")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The busiest screen: besides the drag, every emitter the phase makes is alive. The heart
-// and star bursts are made to emit for ever, so they stay at their fullest.
+// The busiest screen: besides the drag, every emitter the phase makes is alive. The
+// completion ring and the heart and star bursts are made to emit for ever, so they stay
+// at their fullest.
 level_1* busiestScreen(Dragging& drag, SDL_Renderer* r) {
     level_1* l = runningLevel1();
     l->completionStep(0.77f);
     l->heartBurst(eng::Vec2(420, 520));
     l->starBurst(eng::Vec2(380, 380));
+    l->complete_emitter->setDuration(-1);
     l->heart_emitter->setDuration(-1);
     l->star_emitter->setDuration(-1);
     for (int i = 0; i < 240; ++i) {  // every emitter at its steady count
@@ -131,8 +133,8 @@ BENCHMARK(BM_Level1BusiestFrameFingerStill)->ArgName("software")->Arg(0)->Arg(1)
 
 // --- the busiest screen by hand ---
 
-// A gravity-mode description and its image, read from its plist; false when it is
-// something else.
+// A gravity- or radial-mode description and its image, read from its plist; false when
+// it is something else.
 bool readDescription(const std::string& file, plain::Description* d, std::string* image) {
     std::vector<unsigned char> bytes;
     std::string why;
@@ -145,6 +147,10 @@ bool readDescription(const std::string& file, plain::Description* d, std::string
     } keys[] = {{"maxParticles", &max}, {"emitterType", &type}, {"blendFuncSource", &src},
                 {"blendFuncDestination", &dst}, {"particleLifespan", &d->life},
                 {"particleLifespanVariance", &d->lifeVar}, {"speed", &d->speed}, {"speedVariance", &d->speedVar},
+                {"duration", &d->duration}, {"maxRadius", &d->startRadius},
+                {"maxRadiusVariance", &d->startRadiusVar}, {"minRadius", &d->endRadius},
+                {"minRadiusVariance", &d->endRadiusVar}, {"rotatePerSecond", &d->turn},
+                {"rotatePerSecondVariance", &d->turnVar},
                 {"angle", &d->angle}, {"angleVariance", &d->angleVar}, {"gravityx", &d->gravityX},
                 {"gravityy", &d->gravityY}, {"sourcePositionVariancex", &d->sourceVarX},
                 {"sourcePositionVariancey", &d->sourceVarY}, {"startParticleSize", &d->startSize},
@@ -168,7 +174,8 @@ bool readDescription(const std::string& file, plain::Description* d, std::string
     }
     d->maxParticles = int(max);
     d->premultiplied = src == 1 && dst == 771;
-    return type == 0 && dst == 771 && d->maxParticles > 0 && d->life > 0;
+    d->radial = type == 1;
+    return (type == 0 || type == 1) && dst == 771 && d->maxParticles > 0 && d->life > 0;
 }
 
 // What a program without the engine does each frame for the same picture. The game's own
@@ -272,6 +279,7 @@ private:
             plain::Description d;
             std::string image;
             if (!readDescription(e->file(), &d, &image)) ok_ = false;
+            d.duration = e->getDuration();  // the screen may have made a burst endless
             emitters_.emplace_back(d, e->getPositionX(), e->getPositionY());
             draws_.push_back({me, int(emitters_.size() - 1), handleOf(eng::TextureCache::get().addImage(image)), 0, 0, {}});
             return;

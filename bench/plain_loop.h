@@ -1,7 +1,7 @@
 // The plain loop the engine's frames are held against: what a hand-written program does
 // for the same picture, with no engine. A batch of vertices written once and handed to
 // SDL_RenderGeometryRaw per run of one texture; quads worked out from a transform; and a
-// gravity-mode particle emitter simulated from a description.
+// particle emitter (gravity or radial mode, endless or a burst) simulated from a description.
 #pragma once
 #include <SDL.h>
 
@@ -56,13 +56,17 @@ inline void writeQuad(Vertex* v, float cx, float cy, float exX, float exY, float
     eng::detail::writeQuad(v, tl, tr, bl, br);
 }
 
-// A gravity-mode particle description: the keys particle editors write.
+// A particle description: the keys particle editors write.
 struct Description {
     int maxParticles = 0;
+    bool radial = false;            // particles turn about the emitter instead of flying off
+    float duration = -1;            // s of emission; -1: endless
     float life = 0, lifeVar = 0;    // s
-    float speed = 0, speedVar = 0;  // points/s
     float angle = 0, angleVar = 0;  // degrees
+    float speed = 0, speedVar = 0;  // points/s (gravity mode)
     float gravityX = 0, gravityY = 0;
+    float startRadius = 0, startRadiusVar = 0, endRadius = 0, endRadiusVar = 0;  // points (radial mode)
+    float turn = 0, turnVar = 0;                                                 // degrees/s (radial mode)
     float sourceVarX = 0, sourceVarY = 0;
     float startSize = 0, startSizeVar = 0, finishSize = 0, finishSizeVar = 0;
     float startSpin = 0, startSpinVar = 0, finishSpin = 0, finishSpinVar = 0;  // degrees
@@ -75,21 +79,31 @@ public:
     Emitter(const Description& d, float x, float y) : d_(d), x_(x), y_(y) {}
 
     void update(float dt) {
-        const float rate = d_.life / float(d_.maxParticles);  // s per particle
-        counter_ += dt;
-        while (int(live_.size()) < d_.maxParticles && counter_ > rate) {
-            emit();
-            counter_ -= rate;
+        if (d_.duration < 0 || elapsed_ < d_.duration) {
+            const float rate = d_.life / float(d_.maxParticles);  // s per particle
+            counter_ += dt;
+            while (int(live_.size()) < d_.maxParticles && counter_ > rate) {
+                emit();
+                counter_ -= rate;
+            }
+            if (int(live_.size()) >= d_.maxParticles) counter_ = std::min(counter_, rate);
+            elapsed_ += dt;
         }
-        if (int(live_.size()) >= d_.maxParticles) counter_ = std::min(counter_, rate);
         size_t w = 0;
         for (Particle& p : live_) {
             p.life -= dt;
             if (p.life <= 0) continue;
-            p.vx += d_.gravityX * dt;
-            p.vy += d_.gravityY * dt;
-            p.x += p.vx * dt;
-            p.y += p.vy * dt;
+            if (d_.radial) {
+                p.angle += p.dangle * dt;
+                p.radius += p.dradius * dt;
+                p.x = std::cos(p.angle) * p.radius;
+                p.y = std::sin(p.angle) * p.radius;
+            } else {
+                p.vx += d_.gravityX * dt;
+                p.vy += d_.gravityY * dt;
+                p.x += p.vx * dt;
+                p.y += p.vy * dt;
+            }
             for (int k = 0; k < 4; ++k) p.rgba[k] += p.drgba[k] * dt;
             p.size = std::max(0.f, p.size + p.dsize * dt);
             p.spin += p.dspin * dt;
@@ -128,6 +142,7 @@ public:
 private:
     struct Particle {
         float x, y, vx, vy;  // from the emitter (points), points/s
+        float angle, dangle, radius, dradius;  // radial mode: radians, radians/s, points, points/s
         float rgba[4], drgba[4];
         float size, dsize, spin, dspin, life;
     };
@@ -151,15 +166,25 @@ private:
         p.spin = d_.startSpin + d_.startSpinVar * rand11();
         p.dspin = (d_.finishSpin + d_.finishSpinVar * rand11() - p.spin) / life;
         const float a = (d_.angle + d_.angleVar * rand11()) * float(M_PI) / 180;
-        const float v = d_.speed + d_.speedVar * rand11();
-        p.vx = std::cos(a) * v;
-        p.vy = std::sin(a) * v;
+        if (d_.radial) {
+            p.angle = a;
+            p.radius = d_.startRadius + d_.startRadiusVar * rand11();
+            p.dradius = (d_.endRadius + d_.endRadiusVar * rand11() - p.radius) / life;
+            p.dangle = (d_.turn + d_.turnVar * rand11()) * float(M_PI) / 180;
+            p.x = std::cos(a) * p.radius;
+            p.y = std::sin(a) * p.radius;
+        } else {
+            const float v = d_.speed + d_.speedVar * rand11();
+            p.vx = std::cos(a) * v;
+            p.vy = std::sin(a) * v;
+        }
         live_.push_back(p);
     }
 
     Description d_;
     float x_, y_;       // where particles are born (parent space)
     float counter_ = 0;  // s of emission not yet turned into particles
+    float elapsed_ = 0;  // s emitted so far
     std::vector<Particle> live_;
 };
 
