@@ -43,12 +43,22 @@ struct Color4F {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
+// A particle moves in one mode only, so the two modes share their room: the frame's walk
+// over every particle reads less.
+union Motion {
+    struct {
+        float dirX, dirY;  // velocity (points/s)
+        float radialAccel, tangentialAccel;
+    } gravity;
+    struct {
+        float angle, degreesPerSecond, radius, deltaRadius;  // radians, radians/s, points, points/s
+    } radial;
+};
+
 struct Particle {
-    Vec2 pos;        // gravity mode: offset from where it was born; radial: from its centre
-    Vec2 origin;     // emitter position (parent space) at birth
-    Vec2 dir;        // velocity (points/s)
-    float radialAccel = 0, tangentialAccel = 0;
-    float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;  // radial mode
+    Vec2 pos;     // gravity mode: offset from where it was born; radial: from its centre
+    Vec2 origin;  // emitter position (parent space) at birth
+    Motion motion{};
     Color4F color, deltaColor;
     float size = 0, deltaSize = 0;
     float rotation = 0, deltaRotation = 0;
@@ -255,16 +265,19 @@ struct ParticleSystem::Impl {
         if (p.emitterType == 1) {
             float startR = p.maxRadius + p.maxRadiusVar * rand11();
             float endR = p.minRadius + p.minRadiusVar * rand11();
-            pt.radius = startR;
-            pt.deltaRadius = (endR - startR) / life;
-            pt.angle = a;
-            pt.degreesPerSecond = (p.rotatePerSecond + p.rotatePerSecondVar * rand11()) * kPi / 180.f;
+            auto& radial = pt.motion.radial;
+            radial.radius = startR;
+            radial.deltaRadius = (endR - startR) / life;
+            radial.angle = a;
+            radial.degreesPerSecond = (p.rotatePerSecond + p.rotatePerSecondVar * rand11()) * kPi / 180.f;
             pt.pos = {std::cos(a) * startR, std::sin(a) * startR};
         } else {
             float v = p.speed + p.speedVar * rand11();
-            pt.dir = {std::cos(a) * v, std::sin(a) * v};
-            pt.radialAccel = p.radialAccel + p.radialAccelVar * rand11();
-            pt.tangentialAccel = p.tangentialAccel + p.tangentialAccelVar * rand11();
+            auto& gravity = pt.motion.gravity;
+            gravity.dirX = std::cos(a) * v;
+            gravity.dirY = std::sin(a) * v;
+            gravity.radialAccel = p.radialAccel + p.radialAccelVar * rand11();
+            gravity.tangentialAccel = p.tangentialAccel + p.tangentialAccelVar * rand11();
         }
         particles.push_back(pt);
     }
@@ -281,25 +294,36 @@ struct ParticleSystem::Impl {
             elapsed += dt;
             if (duration >= 0 && elapsed >= duration) active = false;
         }
+        if (p.emitterType == 1) advance<true>(dt);
+        else advance<false>(dt);
+    }
+
+    // Ages and moves every particle, dropping those whose life is over; one loop per mode.
+    template <bool kRadial>
+    void advance(float dt) {
         size_t w = 0;
         for (size_t i = 0; i < particles.size(); ++i) {
             Particle& pt = particles[i];
             pt.timeToLive -= dt;
             if (pt.timeToLive <= 0) continue;
-            if (p.emitterType == 1) {
-                pt.angle += pt.degreesPerSecond * dt;
-                pt.radius += pt.deltaRadius * dt;
-                pt.pos = {std::cos(pt.angle) * pt.radius, std::sin(pt.angle) * pt.radius};
+            if constexpr (kRadial) {
+                auto& m = pt.motion.radial;
+                m.angle += m.degreesPerSecond * dt;
+                m.radius += m.deltaRadius * dt;
+                pt.pos = {std::cos(m.angle) * m.radius, std::sin(m.angle) * m.radius};
             } else {
+                auto& m = pt.motion.gravity;
                 Vec2 acc = p.gravity;
-                if (pt.radialAccel != 0 || pt.tangentialAccel != 0) {  // most descriptions have neither
+                if (m.radialAccel != 0 || m.tangentialAccel != 0) {  // most descriptions have neither
                     float len = std::sqrt(pt.pos.x * pt.pos.x + pt.pos.y * pt.pos.y);
                     Vec2 radial = len > 0 ? Vec2(pt.pos.x / len, pt.pos.y / len) : Vec2();
                     Vec2 tangential(-radial.y, radial.x);
-                    acc = p.gravity + radial * pt.radialAccel + tangential * pt.tangentialAccel;
+                    acc = p.gravity + radial * m.radialAccel + tangential * m.tangentialAccel;
                 }
-                pt.dir = pt.dir + acc * dt;
-                pt.pos = pt.pos + pt.dir * dt;
+                const Vec2 dir = Vec2(m.dirX, m.dirY) + acc * dt;
+                m.dirX = dir.x;
+                m.dirY = dir.y;
+                pt.pos = pt.pos + dir * dt;
             }
             pt.color.r += pt.deltaColor.r * dt;
             pt.color.g += pt.deltaColor.g * dt;
