@@ -42,4 +42,12 @@ eng::Scene* carePhase(int n) {
     }
 }
 
+Ahead carePhaseFrame(int n) {
+    switch (n) {
+        case 1: return level_1::frame();
+        case 4: return level_4::frame();
+        default: return {};
+    }
+}
+
 }  // namespace navigation

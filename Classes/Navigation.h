@@ -38,5 +38,8 @@ eng::Scene* zoomView2();  // the sonography magnifier
 
 // Care phase n (1 to 4); none for any other n.
 eng::Scene* carePhase(int n);
+// What care phase 1 or 4 builds as every phase does (background, progress panel, corner
+// menu, hands): the level screen opens either with no fade, so it decodes these ahead.
+Ahead carePhaseFrame(int n);
 
 }  // namespace navigation

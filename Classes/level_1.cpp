@@ -180,6 +180,8 @@ level_1* level_1::create() { return initOrRelease(new (std::nothrow) level_1());
 
 level_1::level_1() : CarePhase(CarePhaseDef{}) {}
 
+navigation::Ahead level_1::frame() { return builtByEvery(CarePhaseDef{}); }
+
 navigation::Ahead level_1::ahead() {
     navigation::Ahead a = builtByEvery(CarePhaseDef{});
     std::vector<std::string>& files = a.images;

@@ -15,6 +15,8 @@ public:
     static level_1* create();
     // The images and emitters it asks for as it is made (navigation::holdLevel1).
     static navigation::Ahead ahead();
+    // The frame it builds as every phase does, background included (navigation::carePhaseFrame).
+    static navigation::Ahead frame();
 
     void main_background() override;  // also logs the display class
     void tools() override;

@@ -248,6 +248,8 @@ Scene* level_4::scene() { return sceneWith<level_4>(); }
 
 level_4* level_4::create() { return initOrRelease(new (std::nothrow) level_4()); }
 
+navigation::Ahead level_4::frame() { return builtByEvery(phase4()); }
+
 level_4::level_4() : CarePhase(phase4()) {}
 
 // --- creation ---

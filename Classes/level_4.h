@@ -14,6 +14,8 @@ class level_4 : public CarePhase {
 public:
     static eng::Scene* scene();
     static level_4* create();
+    // The frame it builds as every phase does, background included (navigation::carePhaseFrame).
+    static navigation::Ahead frame();
 
     void tools() override;
     void entervocal() override;  // the crying, then the voice line; neither gated

@@ -99,6 +99,12 @@ bool level_screen::init() {
         default:
             break;
     }
+
+    // Phases 1 and 4 open with no fade to cover their first frame: the large images every
+    // phase builds are decoded and uploaded while this screen waits for a touch.
+    TextureCache& cache = TextureCache::get();
+    cache.expect(navigation::carePhaseFrame(1).images);
+    if (phase3->getOpacity() == kOpen) cache.expect(navigation::carePhaseFrame(4).images);
     return true;
 }
 

@@ -224,6 +224,36 @@ struct PressCase {
     std::vector<std::string> sounds;
 };
 
+struct AheadCase {
+    int completlevel, tall;
+    std::vector<const char*> held, notAsked;
+};
+
+// Phases 1 and 4 open with no fade: the backgrounds and the progress panel they build come
+// decoded, and held by this screen through purges, once it has waited a moment.
+TEST_F(LevelScreenTest, DecodesTheFrameOfEachOpenPhaseThatComesWithNoFade) {
+    TextureCache& cache = TextureCache::get();
+    const AheadCase cases[] = {
+        {0, 0, {"phase_1_ipad.png", "phase_3_phase_3_bg.png", "pop-up-button.png"}, {"phase_4_Ipad.png"}},
+        {2, 0, {"phase_1_ipad.png", "phase_4_Ipad.png", "phase_3_phase_3_bg.png"}, {"phase_1_Iphone.png"}},
+        {2, 1, {"phase_1_Iphone.png", "phase_4_Iphone.png"}, {"phase_1_ipad.png", "phase_4_Ipad.png"}},
+    };
+    for (const AheadCase& c : cases) {
+        SCOPED_TRACE("Completlevel " + std::to_string(c.completlevel) + (c.tall ? ", tall phone" : ""));
+        resetWorld();
+        Store::get().setInt("Completlevel", c.completlevel);
+        isIphone5 = c.tall;
+        cache.setUnusedBudget(0);  // only what a live scene holds stays
+        ASSERT_NE(open(), nullptr);
+        runFor(0.5f);
+        cache.purge();
+        cache.releaseUnused();
+        for (const char* f : c.held) EXPECT_TRUE(cache.contains(f)) << f;
+        for (const char* f : c.notAsked) EXPECT_FALSE(cache.contains(f)) << f;
+    }
+    cache.setUnusedBudget(TextureCache::kUnusedBudget);
+}
+
 TEST_F(LevelScreenTest, PhaseButtonsPlayTheirSoundsOnlyWhenOpen) {
     const PressCase cases[] = {
         {std::nullopt, 2, 1, {}},
