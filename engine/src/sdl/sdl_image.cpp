@@ -127,6 +127,8 @@ bool decodeAssetPng(const std::vector<unsigned char>& bytes, int* w, int* h, std
         const uint32_t len = bigEndian32(b + at);
         if (len > n - at - 12) return false;
         const unsigned char* type = b + at + 4;
+        for (int i = 0; i < 4; ++i)
+            if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return false;
         if (std::memcmp(type, "IDAT", 4) == 0) {
             if (!crcOk(at, len)) return false;
             data.emplace_back(at + 8, len);
