@@ -40,7 +40,7 @@
 // (pump); a texture drawn before its image is ready waits for it (or decodes it then), so
 // every frame shows every pixel and headless runs stay deterministic. Now (the default)
 // decodes each image when it is asked for. In Slices mode an image the platform can decode
-// in parts (setPartialDecoder: an 8-bit RGBA PNG on the desktop) is spread over as many
+// in parts (setPartialDecoder: an 8-bit RGBA PNG, where libpng reads them) is spread over as many
 // pumps as its budget needs; any other is decoded whole in one.
 //
 // Limits, far above every image of the game (the largest is 1536 x 2400 pixels, 3.7
