@@ -137,7 +137,8 @@ DecodeMode decodeModeFromEnvironment();
 bool decodeImage(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
 // The asset build's kind of PNG (8-bit RGBA, not interlaced) decoded whole, its image data
 // inflated in one call (libdeflate); false for any other or an irregular one, which
-// decodeImage leaves to libpng. decodeImage tries this first.
+// decodeImage leaves to libpng, and always false in a build without libdeflate (the web's).
+// decodeImage tries this first.
 bool decodePngWhole(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba);
 // An 8-bit RGBA PNG decoded in parts (the texture cache's partial decoder); null for any other.
 std::unique_ptr<PartialImageDecode> startPartialDecode(const std::vector<unsigned char>& bytes,

@@ -1,9 +1,11 @@
 // Image decoding and PNG writing through SDL2_image.
 #include <SDL.h>
 #include <SDL_image.h>
-#if MIVOLUNE_LIBPNG  // the desktop build; a build without libpng decodes every image through SDL_image
-#include <libdeflate.h>
+#if MIVOLUNE_LIBPNG  // the desktop and web builds; one without libpng decodes every image through SDL_image
 #include <png.h>
+#endif
+#if MIVOLUNE_LIBDEFLATE  // the desktop build
+#include <libdeflate.h>
 #endif
 
 #include <cstdint>
@@ -54,7 +56,7 @@ SDL_RWops* memoryWriter(std::string* out) {
     };
     return rw;
 }
-#if MIVOLUNE_LIBPNG
+#if MIVOLUNE_LIBDEFLATE
 uint32_t bigEndian32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
@@ -166,6 +168,13 @@ bool decodeAssetPng(const std::vector<unsigned char>& bytes, int* w, int* h, std
     *h = int(height);
     return true;
 }
+#endif
+
+#if MIVOLUNE_LIBPNG
+#if !MIVOLUNE_LIBDEFLATE
+// Without libdeflate (the web build) libpng reads every such PNG.
+bool decodeAssetPng(const std::vector<unsigned char>&, int*, int*, std::vector<unsigned char>*) { return false; }
+#endif
 
 // An 8-bit RGBA PNG, as the asset build writes every image, read by libpng straight into
 // the texture's buffer: no decoded copy beside it, as SDL_image's surface would be, so
@@ -298,7 +307,7 @@ private:
 }  // namespace
 
 bool decodePngWhole(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
-#if MIVOLUNE_LIBPNG
+#if MIVOLUNE_LIBDEFLATE
     return decodeAssetPng(bytes, w, h, rgba);
 #else
     (void)bytes, (void)w, (void)h, (void)rgba;
