@@ -42,12 +42,7 @@ protected:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
         auto* p = static_cast<uint8_t*>(s->pixels);
         for (int i = 0; i < s->pitch * h; ++i) p[i] = uint8_t(eng::randomU32() >> 24);
-        EXPECT_EQ(IMG_SavePNG(s, (dir_ / name).c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
-        std::vector<unsigned char> bytes;
-        std::string why;
-        EXPECT_TRUE(eng::assets::read(name, &bytes, &why)) << why;
-        return bytes;
+        return saved(s, name);
     }
     // A w x h PNG of one colour a row, as flat as the game's art: it compresses a
     // hundredfold and more.
@@ -57,6 +52,10 @@ protected:
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] = 0xff000000u | uint32_t(y * 2654435761u >> 8 & 0xffffffu);
         }
+        return saved(s, name);
+    }
+    // The surface written as the asset `name` (and freed): the file's bytes.
+    std::vector<unsigned char> saved(SDL_Surface* s, const std::string& name) {
         EXPECT_EQ(IMG_SavePNG(s, (dir_ / name).c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
         std::vector<unsigned char> bytes;
