@@ -18,6 +18,8 @@ const Vec2 kPhase1At(248, 679);
 const Vec2 kPhase2At(539, 492);
 const Vec2 kPhase3At(287, 260);
 
+constexpr float kDecodeAheadDelay = 0.2f;  // s
+
 Sprite* addSprite(Layer* layer, const char* file, Vec2 at, const char* name = nullptr) {
     Sprite* s = Sprite::create(file);
     s->setPosition(design::pos(at));
@@ -101,10 +103,14 @@ bool level_screen::init() {
     }
 
     // Phases 1 and 4 open with no fade to cover their first frame: the large images every
-    // phase builds are decoded and uploaded while this screen waits for a touch.
-    TextureCache& cache = TextureCache::get();
-    cache.expect(navigation::carePhaseFrame(1).images);
-    if (phase3->getOpacity() == kOpen) cache.expect(navigation::carePhaseFrame(4).images);
+    // phase builds are decoded and uploaded while this screen waits for a touch, from a
+    // moment after its own first frame, which uploads this screen's images.
+    const bool phase4Open = phase3->getOpacity() == kOpen;
+    scheduleOnce("decode_ahead", kDecodeAheadDelay, [phase4Open] {
+        TextureCache& cache = TextureCache::get();
+        cache.expect(navigation::carePhaseFrame(1).images);
+        if (phase4Open) cache.expect(navigation::carePhaseFrame(4).images);
+    });
     return true;
 }
 
