@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Cold start to the title drawn: the game, from exec to the title screen's first frame
 # saved as a PNG, against a minimal SDL program that opens the same headless renderer,
-# decodes the title's background, draws it, and saves it as a PNG. Interleaved runs, each
+# decodes the title's background, draws it, and saves it as a PNG: the file the game's
+# texture cache picks for the 768x1024 output, one pixel per point (the manifest's variant
+# with the fewest pixels that still has as many per point: assets/1x/mainbg-Ipad.png in a
+# build that has it, else the full image). Interleaved runs, each
 # program once a round, pinned to the same cores; prints each one's median wall time and
 # its ratio to the minimal program's.
 #
@@ -10,7 +13,7 @@
 # Give several build folders (say a build of main and one of a change) to compare them in
 # one interleaved run. Each holds a built `mivolune` and its assets (a Release build
 # measures what players get). Needs a C compiler and SDL2's and SDL2_image's headers
-# (Debian: build-essential, libsdl2-dev, libsdl2-image-dev).
+# (Debian: build-essential, libsdl2-dev, libsdl2-image-dev) and python3.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 builds=("$@")
@@ -54,7 +57,22 @@ cc -O2 -o "$work/minimal" "$work/minimal.c" $(pkg-config --cflags --libs sdl2 SD
 
 # The splash shows for 1.5 s; the title runs from the frame after.
 printf 'wait 1.55\nscreenshot title.png\n' > "$work/title.txt"
-background="${builds[0]}/assets/mainbg-Ipad.png"
+background="$(python3 - "${builds[0]}/assets" <<'PICK'
+import json, os, sys
+assets, name, shown = sys.argv[1], "mainbg-Ipad.png", 1.0  # 768x1024 output of a 768x1024 design
+pick = name
+try:
+    with open(os.path.join(assets, "manifest.json")) as f:
+        entry = next(a for a in json.load(f)["assets"] if a.get("name") == name)
+    fits = sorted((v["scale"], v["file"]) for v in entry.get("variants", [])
+                  if shown <= v["scale"] < entry["scale"] and os.path.isfile(os.path.join(assets, v["file"])))
+    if fits:
+        pick = fits[0][1]
+except (OSError, ValueError, KeyError, StopIteration):
+    pass
+print(os.path.join(assets, pick))
+PICK
+)"
 
 elapsed() {  # seconds the command takes, start to exit
     local t0=$EPOCHREALTIME
@@ -79,6 +97,7 @@ done
 median() { awk -v k="$1" '$1 == k { print $2 }' "$work/times" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 base=$(median 0)
 echo "cold start to the title drawn: median of $rounds interleaved runs on CPUs $cpus"
+echo "  (the minimal program decodes ${background#"${builds[0]}/"})"
 for ((k = 0; k < ${#names[@]}; ++k)); do
     m=$(median $k)
     printf '  %7.3f s  %5.2fx  %s\n' "$m" "$(awk -v a="$m" -v b="$base" 'BEGIN { print a / b }')" "${names[$k]}"
