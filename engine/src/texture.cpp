@@ -229,23 +229,36 @@ struct TextureCache::Pool {
     std::deque<std::shared_ptr<DecodeJob>> queue;
     std::vector<std::shared_ptr<DecodeJob>> done;  // finished by a worker, not handed over yet
     int threads = 0;
+    size_t decoding = 0;  // pixel bytes of the images the threads are decoding now
     // Frame thread only (Slices mode): the image a pump began and the next one goes on with.
     std::shared_ptr<DecodeJob> sliced;
+
+    static size_t bytesOf(const DecodeJob& job) { return size_t(job.width) * size_t(job.height) * 4; }
 
     static void serve(std::shared_ptr<Pool> pool) {
         Pool& p = *pool;
         std::unique_lock<std::mutex> lock(p.m);
         for (;;) {
-            p.work.wait(lock, [&] { return !p.queue.empty(); });
+            // A thread waits while the next image would take the pixels being decoded at
+            // once past the ceiling (one always goes): a screen's large images, decoded
+            // side by side, would otherwise stack their buffers on top of what is shown.
+            p.work.wait(lock, [&] {
+                return !p.queue.empty() &&
+                       (p.decoding == 0 || p.decoding + bytesOf(*p.queue.front()) <= kDecodeBytesAtOnce);
+            });
             std::shared_ptr<DecodeJob> job = std::move(p.queue.front());
             p.queue.pop_front();
             job->state = DecodeJob::Running;
+            const size_t bytes = bytesOf(*job);
+            p.decoding += bytes;
             lock.unlock();
             job->run();
             lock.lock();
+            p.decoding -= bytes;
             job->state = DecodeJob::Done;
             p.done.push_back(std::move(job));
             p.finished.notify_all();
+            p.work.notify_all();  // room for an image a thread waited with
         }
     }
 

@@ -177,6 +177,10 @@ public:
     // one fewer than the cores the process may run on, at most 4); `sliceBudget`: seconds
     // of decoding a pump may start in Slices mode. Images already queued stay queued.
     void setDecodeMode(DecodeMode mode, int workers = 0, double sliceBudget = 0.004);
+    // Pixel bytes the pool's threads decode at once: past it, the next image waits for one
+    // to finish (an image larger on its own still goes, alone). Two of the largest
+    // screens' backgrounds at the headless window's pixels.
+    static constexpr size_t kDecodeBytesAtOnce = size_t(8) << 20;
     DecodeMode decodeMode() const { return mode_; }
     double sliceBudget() const { return sliceBudget_; }
     // Between frames (the director, after each frame): finished images go to their
