@@ -1,6 +1,7 @@
 // Where and when images are decoded: the variant an output needs, off the frame thread on
 // the workers or in slices between frames, a texture drawn before its image is ready, and
 // what a scene holds through the game's purges.
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -310,6 +311,55 @@ TEST_F(TextureDecode, ADecodedImageOnlyTheCacheKeepsWaitsForItsFirstDrawToBeUplo
     EXPECT_EQ(eng::TextureBackend::handle(*left), nullptr) << "uploaded with nothing to show it";
     EXPECT_NE(eng::TextureBackend::handle(*shown->getTexture()), nullptr) << "a sprite's image waits for its draw";
     EXPECT_NE(eng::TextureBackend::handle(*held[0].get()), nullptr) << "an image held ahead waits for its draw";
+}
+
+// What the pool decodes side by side, seen from inside the decoder: each image is held long
+// enough for every free thread to start on the next.
+struct Overlap {
+    static inline std::atomic<long> bytes{0}, most{0};
+    static inline std::atomic<int> decoding{0}, mostDecoding{0};
+    static inline std::atomic<bool> pastCeiling{false};
+    static bool decode(const std::vector<unsigned char>& file, int* w, int* h, std::vector<unsigned char>* rgba) {
+        if (!decodeWithSdlImage(file, w, h, rgba)) return false;
+        const long b = long(rgba->size());
+        const int n = ++decoding;
+        const long now = bytes += b;
+        if (n > 1 && now > long(eng::TextureCache::kDecodeBytesAtOnce)) pastCeiling = true;
+        for (long m = most; now > m && !most.compare_exchange_weak(m, now);) {
+        }
+        for (int m = mostDecoding; n > m && !mostDecoding.compare_exchange_weak(m, n);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        bytes -= b;
+        --decoding;
+        return true;
+    }
+};
+
+TEST_F(TextureDecode, ThePoolDecodesNoMorePixelsAtOnceThanItsCeilingAndALargerImageAlone) {
+    // 4 MiB each: two fit under the ceiling together; the 10 MiB one fits only alone.
+    for (int i = 0; i < 6; ++i) png("wide" + std::to_string(i) + ".png", 1024, 1024);
+    png("huge.png", 2048, 1280);
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecoder(&Overlap::decode);
+    cache.setDecodeMode(eng::DecodeMode::Workers, 4);
+    eng::Scene* scene = runScene();
+    for (const char* f : {"wide0.png", "wide1.png", "wide2.png", "huge.png", "wide3.png", "wide4.png", "wide5.png"})
+        scene->addChild(eng::Sprite::create(f));
+    pumpUntilDone();
+    EXPECT_EQ(cache.pendingCount(), 0) << "every image decoded, the one past the ceiling too";
+    EXPECT_FALSE(Overlap::pastCeiling) << "at most " << (eng::TextureCache::kDecodeBytesAtOnce >> 20)
+                                       << " MiB decoded side by side; most seen " << (Overlap::most >> 20) << " MiB";
+    EXPECT_EQ(Overlap::mostDecoding, 2) << "two of the 4 MiB images at once, not one per thread";
+
+    // Small images still go one per thread.
+    Overlap::mostDecoding = 0;
+    for (int i = 0; i < 8; ++i) png("s" + std::to_string(i) + ".png", 64, 64);
+    for (int i = 0; i < 8; ++i) scene->addChild(eng::Sprite::create("s" + std::to_string(i) + ".png"));
+    pumpUntilDone();
+    EXPECT_EQ(cache.pendingCount(), 0);
+    EXPECT_GT(Overlap::mostDecoding, 2);
+    cache.setDecoder(&decodeWithSdlImage);
 }
 
 TEST_F(TextureDecode, AnUndecodableListedImageShowsACheckerAtItsOwnSizeAndIsLoggedOnce) {
