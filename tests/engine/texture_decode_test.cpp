@@ -337,9 +337,11 @@ struct Overlap {
 };
 
 TEST_F(TextureDecode, ThePoolDecodesNoMorePixelsAtOnceThanItsCeilingAndALargerImageAlone) {
-    // 4 MiB each: two fit under the ceiling together; the 10 MiB one fits only alone.
-    for (int i = 0; i < 6; ++i) png("wide" + std::to_string(i) + ".png", 1024, 1024);
-    png("huge.png", 2048, 1280);
+    // Half the ceiling each, 1024 pixels wide: two fit under it together; the one of a
+    // ceiling and a quarter fits only alone.
+    const int rows = int(eng::TextureCache::kDecodeBytesAtOnce / 2 / 4096);
+    for (int i = 0; i < 6; ++i) png("wide" + std::to_string(i) + ".png", 1024, rows);
+    png("huge.png", 1024, rows * 5 / 2);
     eng::TextureCache& cache = eng::TextureCache::get();
     cache.setDecoder(&Overlap::decode);
     cache.setDecodeMode(eng::DecodeMode::Workers, 4);
@@ -350,7 +352,7 @@ TEST_F(TextureDecode, ThePoolDecodesNoMorePixelsAtOnceThanItsCeilingAndALargerIm
     EXPECT_EQ(cache.pendingCount(), 0) << "every image decoded, the one past the ceiling too";
     EXPECT_FALSE(Overlap::pastCeiling) << "at most " << (eng::TextureCache::kDecodeBytesAtOnce >> 20)
                                        << " MiB decoded side by side; most seen " << (Overlap::most >> 20) << " MiB";
-    EXPECT_EQ(Overlap::mostDecoding, 2) << "two of the 4 MiB images at once, not one per thread";
+    EXPECT_EQ(Overlap::mostDecoding, 2) << "two of the half-ceiling images at once, not one per thread";
 
     // Small images still go one per thread.
     Overlap::mostDecoding = 0;

@@ -178,9 +178,10 @@ public:
     // of decoding a pump may start in Slices mode. Images already queued stay queued.
     void setDecodeMode(DecodeMode mode, int workers = 0, double sliceBudget = 0.004);
     // Pixel bytes the pool's threads decode at once: past it, the next image waits for one
-    // to finish (an image larger on its own still goes, alone). Two of the largest
-    // screens' backgrounds at the headless window's pixels.
-    static constexpr size_t kDecodeBytesAtOnce = size_t(8) << 20;
+    // to finish (an image larger on its own still goes, alone). One of the largest
+    // backgrounds at the headless window's pixels (3.5 MiB) with small images beside it:
+    // a screen's backgrounds decoded side by side stacked their buffers on what is shown.
+    static constexpr size_t kDecodeBytesAtOnce = size_t(4) << 20;
     DecodeMode decodeMode() const { return mode_; }
     double sliceBudget() const { return sliceBudget_; }
     // Between frames (the director, after each frame): finished images go to their
