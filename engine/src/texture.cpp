@@ -239,15 +239,19 @@ struct TextureCache::Pool {
         Pool& p = *pool;
         std::unique_lock<std::mutex> lock(p.m);
         for (;;) {
-            // A thread waits while the next image would take the pixels being decoded at
-            // once past the ceiling (one always goes): a screen's large images, decoded
-            // side by side, would otherwise stack their buffers on top of what is shown.
+            // The first queued image that keeps the pixels being decoded at once under the
+            // ceiling (one always goes): a screen's large images, decoded side by side,
+            // would otherwise stack their buffers on top of what is shown. Small images
+            // go past a large one waiting for room.
+            auto next = p.queue.end();
             p.work.wait(lock, [&] {
-                return !p.queue.empty() &&
-                       (p.decoding == 0 || p.decoding + bytesOf(*p.queue.front()) <= kDecodeBytesAtOnce);
+                next = std::find_if(p.queue.begin(), p.queue.end(), [&](const std::shared_ptr<DecodeJob>& j) {
+                    return p.decoding == 0 || p.decoding + bytesOf(*j) <= kDecodeBytesAtOnce;
+                });
+                return next != p.queue.end();
             });
-            std::shared_ptr<DecodeJob> job = std::move(p.queue.front());
-            p.queue.pop_front();
+            std::shared_ptr<DecodeJob> job = std::move(*next);
+            p.queue.erase(next);
             job->state = DecodeJob::Running;
             const size_t bytes = bytesOf(*job);
             p.decoding += bytes;

@@ -319,9 +319,17 @@ struct Overlap {
     static inline std::atomic<long> bytes{0}, most{0};
     static inline std::atomic<int> decoding{0}, mostDecoding{0};
     static inline std::atomic<bool> pastCeiling{false};
+    // Large images (a MiB or more) begun, and how many had begun when the first small one did.
+    static inline std::atomic<int> largeStarts{0}, largeStartsAtFirstSmall{-1};
     static bool decode(const std::vector<unsigned char>& file, int* w, int* h, std::vector<unsigned char>* rgba) {
-        if (!decodeWithSdlImage(file, w, h, rgba)) return false;
-        const long b = long(rgba->size());
+        auto be32 = [&](size_t at) { return long(file[at]) << 24 | long(file[at + 1]) << 16 | file[at + 2] << 8 | file[at + 3]; };
+        const long b = be32(16) * be32(20) * 4;  // from the PNG's header: counted from the start
+        if (b >= (1 << 20)) {
+            ++largeStarts;
+        } else {
+            int none = -1;
+            largeStartsAtFirstSmall.compare_exchange_strong(none, largeStarts.load());
+        }
         const int n = ++decoding;
         const long now = bytes += b;
         if (n > 1 && now > long(eng::TextureCache::kDecodeBytesAtOnce)) pastCeiling = true;
@@ -329,10 +337,11 @@ struct Overlap {
         }
         for (int m = mostDecoding; n > m && !mostDecoding.compare_exchange_weak(m, n);) {
         }
+        const bool ok = decodeWithSdlImage(file, w, h, rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         bytes -= b;
         --decoding;
-        return true;
+        return ok;
     }
 };
 
@@ -361,6 +370,19 @@ TEST_F(TextureDecode, ThePoolDecodesNoMorePixelsAtOnceThanItsCeilingAndALargerIm
     pumpUntilDone();
     EXPECT_EQ(cache.pendingCount(), 0);
     EXPECT_GT(Overlap::mostDecoding, 2);
+
+    // Small images go past a large one waiting for room beside another.
+    Overlap::largeStarts = 0;
+    Overlap::largeStartsAtFirstSmall = -1;
+    png("large0.png", 1024, rows * 3 / 2);
+    png("large1.png", 1024, rows * 3 / 2);
+    for (int i = 0; i < 4; ++i) png("t" + std::to_string(i) + ".png", 64, 64);
+    for (const char* f : {"large0.png", "large1.png", "t0.png", "t1.png", "t2.png", "t3.png"})
+        scene->addChild(eng::Sprite::create(f));
+    pumpUntilDone();
+    EXPECT_EQ(cache.pendingCount(), 0);
+    EXPECT_FALSE(Overlap::pastCeiling);
+    EXPECT_EQ(Overlap::largeStartsAtFirstSmall, 1) << "the small images begun beside the first large one";
     cache.setDecoder(&decodeWithSdlImage);
 }
 
