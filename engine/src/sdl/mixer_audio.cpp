@@ -16,7 +16,6 @@
 #include "engine/platform.h"
 #include "engine/sdl_platform.h"
 #include "engine/texture.h"
-#include "sdl/mixer_library.h"
 
 namespace eng::sdl {
 
@@ -54,9 +53,6 @@ void quietAlsa() {
 #endif
 }
 
-// Only once the mixer library has loaded (a MixerAudio that opened, or a decode it asked for).
-const MixerLibrary& mix() { return *mixerLibrary(); }
-
 int toMixVolume(float v) {
     if (!(v >= 0)) v = 0;  // NaN too
     return int(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
@@ -67,10 +63,10 @@ int toMixVolume(float v) {
 // told to close it; we close it ourselves. The chunk holds its own decoded copy.
 Mix_Chunk* decodeChunk(AssetSource& source, const std::string& file, std::string* why) {
     std::vector<unsigned char> bytes;
-    if (!mixerLibrary(why) || !assets::checkName(file, why) || !source.read(file, &bytes, why)) return nullptr;
+    if (!assets::checkName(file, why) || !source.read(file, &bytes, why)) return nullptr;
     Mix_Chunk* c = nullptr;
     if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) {
-        c = mix().LoadWAV_RW(rw, 0);
+        c = Mix_LoadWAV_RW(rw, 0);
         SDL_RWclose(rw);
     }
     if (!c) *why = Mix_GetError();
@@ -79,24 +75,19 @@ Mix_Chunk* decodeChunk(AssetSource& source, const std::string& file, std::string
 }  // namespace
 
 MixerAudio::MixerAudio() {
-    std::string why;
-    if (!mixerLibrary(&why)) {
-        eng::logWarning("audio: no SDL_mixer (%s); sound is off", why.c_str());
-        return;
-    }
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         eng::logWarning("audio: no sound device (%s); sound is off", SDL_GetError());
         return;
     }
     initDone_ = true;
-    if ((mix().Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         eng::logWarning("audio: no MP3 support in SDL_mixer (%s)", Mix_GetError());
     // The mixer decodes each effect into the device's format, and keeps it so while it is
     // cached. Every sound of the game is mono 16-bit at 44.1 kHz (assets/src/audio.py):
     // a mono device at that rate holds them at their own, half what a stereo one takes;
     // SDL makes what the hardware plays of it.
-    if (mix().OpenAudio(kRate, AUDIO_S16SYS, 1, 1024) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024) != 0) {
         eng::logWarning("audio: cannot open the sound device (%s); sound is off", Mix_GetError());
         return;
     }
@@ -104,9 +95,9 @@ MixerAudio::MixerAudio() {
     // The mixer marks a paused channel with the tick count of the pause, so a pause in
     // SDL's first millisecond would not hold: let that millisecond pass.
     while (SDL_GetTicks64() == 0) SDL_Delay(1);
-    channels_.resize(size_t(mix().AllocateChannels(kMinChannels)));
-    mix().Volume(-1, toMixVolume(effectsVolume_));
-    mix().VolumeMusic(toMixVolume(musicVolume_));
+    channels_.resize(size_t(Mix_AllocateChannels(kMinChannels)));
+    Mix_Volume(-1, toMixVolume(effectsVolume_));
+    Mix_VolumeMusic(toMixVolume(musicVolume_));
 }
 
 MixerAudio::~MixerAudio() {
@@ -119,27 +110,27 @@ MixerAudio::~MixerAudio() {
         SDL_WaitThread(decoder_, nullptr);
     }
     for (auto& [file, d] : decoding_)
-        if (d->chunk) mix().FreeChunk(d->chunk);
+        if (d->chunk) Mix_FreeChunk(d->chunk);
     decoding_.clear();
     if (open_) {
-        mix().HaltChannel(-1);
-        mix().HaltMusic();
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
     freeMusic();
-    for (auto& [path, chunk] : chunks_) mix().FreeChunk(chunk);
+    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
     chunks_.clear();
     // Left open, the device goes on mixing silence (every channel and the music halted)
     // until the process ends.
     if (leaveDevice_) return;
-    if (open_) mix().CloseAudio();
+    if (open_) Mix_CloseAudio();
     if (initDone_) {
-        mix().Quit();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 void MixerAudio::freeMusic() {
-    if (music_) mix().FreeMusic(music_);
+    if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
     if (musicRw_) SDL_RWclose(musicRw_);
     musicRw_ = nullptr;
@@ -284,15 +275,15 @@ void MixerAudio::waitForDecodes() {
 int MixerAudio::pickChannel() {
     int n = int(channels_.size());
     for (int i = 0; i < n; ++i)
-        if (!mix().Playing(i)) return i;
+        if (!Mix_Playing(i)) return i;
     int best = -1;
     for (int i = 0; i < n; ++i)
         if (channels_[size_t(i)].paused && (best < 0 || channels_[size_t(i)].started < channels_[size_t(best)].started)) best = i;
     if (best >= 0) return best;
     if (n < kMaxChannels) {
-        int grown = mix().AllocateChannels(std::min(kMaxChannels, n + 16));
+        int grown = Mix_AllocateChannels(std::min(kMaxChannels, n + 16));
         channels_.resize(size_t(grown));
-        for (int i = n; i < grown; ++i) mix().Volume(i, toMixVolume(effectsVolume_));
+        for (int i = n; i < grown; ++i) Mix_Volume(i, toMixVolume(effectsVolume_));
         if (grown > n) return n;
     }
     best = 0;
@@ -314,9 +305,9 @@ int MixerAudio::playEffect(const std::string& file, bool loop, float volume) {
     if (!chunk) return -1;
     effectsVolume_ = volume;
     int ch = pickChannel();
-    if (mix().Playing(ch)) mix().HaltChannel(ch);
-    mix().Volume(ch, toMixVolume(volume));
-    if (mix().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+    if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+    Mix_Volume(ch, toMixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
         eng::logWarning("audio: cannot play '%s' on channel %d: %s", file.c_str(), ch, Mix_GetError());
         return -1;
     }
@@ -328,7 +319,7 @@ int MixerAudio::playEffect(const std::string& file, bool loop, float volume) {
 int MixerAudio::channelOf(int id) const {
     if (id <= 0) return -1;
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].id == id) return mix().Playing(int(i)) ? int(i) : -1;
+        if (channels_[i].id == id) return Mix_Playing(int(i)) ? int(i) : -1;
     return -1;
 }
 
@@ -339,29 +330,29 @@ bool MixerAudio::isEffectPlaying(int id) const {
 
 void MixerAudio::stopEffect(int id) {
     int ch = channelOf(id);
-    if (ch >= 0) mix().HaltChannel(ch);
+    if (ch >= 0) Mix_HaltChannel(ch);
 }
 
 void MixerAudio::stopAllEffects() {
-    if (open_) mix().HaltChannel(-1);
+    if (open_) Mix_HaltChannel(-1);
 }
 
 void MixerAudio::pauseAllEffects() {
     if (!open_) return;
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (mix().Playing(int(i))) channels_[i].paused = true;
-    mix().Pause(-1);
+        if (Mix_Playing(int(i))) channels_[i].paused = true;
+    Mix_Pause(-1);
 }
 
 void MixerAudio::resumeAllEffects() {
     if (!open_) return;
     for (Channel& c : channels_) c.paused = false;
-    mix().Resume(-1);
+    Mix_Resume(-1);
 }
 
 void MixerAudio::setEffectsVolume(float v) {
     effectsVolume_ = v;
-    if (open_) mix().Volume(-1, toMixVolume(v));
+    if (open_) Mix_Volume(-1, toMixVolume(v));
 }
 
 bool MixerAudio::playMusic(const std::string& file, bool loop) {
@@ -372,7 +363,7 @@ bool MixerAudio::playMusic(const std::string& file, bool loop) {
         }
         return true;
     }
-    mix().HaltMusic();
+    Mix_HaltMusic();
     freeMusic();
     std::string why;
     if (!assets::read(file, &musicBytes_, &why)) {
@@ -382,14 +373,14 @@ bool MixerAudio::playMusic(const std::string& file, bool loop) {
     // Music decodes from its bytes while it plays: they and the stream stay until the next
     // piece; the stream is ours to close (see chunkFor).
     musicRw_ = SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()));
-    if (musicRw_) music_ = mix().LoadMUS_RW(musicRw_, 0);
+    if (musicRw_) music_ = Mix_LoadMUS_RW(musicRw_, 0);
     if (!music_) {
         freeMusic();
         logOnce(file, Mix_GetError());
         return false;
     }
-    mix().VolumeMusic(toMixVolume(musicVolume_));
-    if (mix().PlayMusic(music_, loop ? -1 : 1) != 0) {
+    Mix_VolumeMusic(toMixVolume(musicVolume_));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
         eng::logWarning("audio: cannot play music '%s': %s", file.c_str(), Mix_GetError());
         return false;
     }
@@ -397,20 +388,20 @@ bool MixerAudio::playMusic(const std::string& file, bool loop) {
 }
 
 void MixerAudio::stopMusic() {
-    if (open_) mix().HaltMusic();
+    if (open_) Mix_HaltMusic();
 }
 
 void MixerAudio::pauseMusic() {
-    if (open_) mix().PauseMusic();
+    if (open_) Mix_PauseMusic();
 }
 
 void MixerAudio::resumeMusic() {
-    if (open_) mix().ResumeMusic();
+    if (open_) Mix_ResumeMusic();
 }
 
 void MixerAudio::setMusicVolume(float v) {
     musicVolume_ = v;
-    if (open_) mix().VolumeMusic(toMixVolume(v));
+    if (open_) Mix_VolumeMusic(toMixVolume(v));
 }
 
 std::unique_ptr<AudioBackend> createMixerAudio() { return std::make_unique<MixerAudio>(); }

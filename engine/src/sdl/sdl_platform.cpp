@@ -21,7 +21,6 @@
 #include "engine/render.h"
 #include "engine/texture.h"
 #include "sdl/mixer_audio.h"
-#include "sdl/mixer_library.h"
 #include "sdl/sdl_renderer.h"
 #include "sdl/window_manager.h"
 
@@ -108,15 +107,7 @@ struct Platform::Impl {
     void toggleOwnFullscreen();
     void reloadGpu();
     void hold();
-    void loadMixerBeside();
 };
-
-// With the window made, the GL driver is loaded: the mixer's libraries load on a thread of
-// their own while the context and its shaders are made (both loads at once would only take
-// turns under the loader's lock).
-void Platform::Impl::loadMixerBeside() {
-    if (config.audio) startLoadingMixerLibrary();
-}
 
 bool Platform::Impl::createHeadlessGL(std::string* why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -129,7 +120,6 @@ bool Platform::Impl::createHeadlessGL(std::string* why) {
         *why = SDL_GetError();
         return false;
     }
-    loadMixerBeside();
     sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer) {
         *why = SDL_GetError();
@@ -158,7 +148,6 @@ bool Platform::Impl::createGles2(Uint32 windowFlags, std::string* why) {
         *why = SDL_GetError();
         return false;
     }
-    loadMixerBeside();
     gl = SDL_GL_CreateContext(window);
     if (!gl || SDL_GL_MakeCurrent(window, gl) != 0) {
         *why = std::string("no OpenGL ES 2.0 context (") + SDL_GetError() + ")";
