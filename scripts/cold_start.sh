@@ -88,7 +88,7 @@ for ((i = 0; i < rounds; ++i)); do
     k=1
     for b in "${builds[@]}"; do
         rm -rf "$work/shots"
-        echo "$k $(LD_LIBRARY_PATH="$b" elapsed "$b/mivolune" --headless --script "$work/title.txt" \
+        echo "$k $(elapsed "$b/mivolune" --headless --script "$work/title.txt" \
             --screenshots "$work/shots")" >> "$work/times"
         k=$((k + 1))
     done
