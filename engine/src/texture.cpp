@@ -323,6 +323,7 @@ void TextureBackend::dropPixels(Texture& t) {
 
 Texture::~Texture() {
     if (job_) TextureCache::get().cancel(*job_);
+    TextureCache::get().forgetUpload(*this);
     auto& live = liveTextures();
     auto it = std::find(live.begin(), live.end(), this);
     if (it != live.end()) live.erase(it);
@@ -615,7 +616,7 @@ void TextureCache::handOver(Texture& t, DecodeJob& job) {
 
 void TextureCache::pump(double uploadBudget) {
     const auto t0 = std::chrono::steady_clock::now();
-    for (int n = 0; !expected_.empty() && (n == 0 || secondsSince(t0) < kExpectBudget); ++n) {
+    for (int n = 0; !expected_.empty() && n < kExpectedPerPump; ++n) {
         addImage(expected_.front());
         expected_.pop_front();
     }
@@ -651,7 +652,7 @@ void TextureCache::pump(double uploadBudget) {
     const auto u0 = std::chrono::steady_clock::now();
     size_t n = 0;
     for (; n < toUpload_.size() && (!r || secondsSince(u0) < uploadBudget); ++n) {
-        Texture* t = toUpload_[n].get();
+        Texture* t = toUpload_[n];
         if (r && !t->job_ && !TextureBackend::handle(*t) && keptBeyondCache(*t)) r->uploadTexture(t);
     }
     toUpload_.erase(toUpload_.begin(), toUpload_.begin() + long(n));
@@ -661,10 +662,14 @@ void TextureCache::pump(double uploadBudget) {
     }
 }
 
+void TextureCache::forgetUpload(const Texture& t) {
+    toUpload_.erase(std::remove(toUpload_.begin(), toUpload_.end(), &t), toUpload_.end());
+}
+
 bool TextureCache::keptBeyondCache(const Texture& t) const {
     auto it = entries_.find(t.file());
     const int cached = it != entries_.end() && it->second.texture.get() == &t;
-    return t.referenceCount() > 1 + cached;  // the upload queue holds one too
+    return t.referenceCount() > cached;
 }
 
 void TextureCache::finishAll() {

@@ -155,9 +155,11 @@ public:
     // The same for what a screen made later shows, asked for a few at a time between frames
     // (pump) so no frame pays for many requests at once (each looks the file up); held by
     // the newest scene, as everything it asks for. Those not asked for yet when that scene
-    // goes are forgotten.
+    // goes are forgotten. A count, not a time: which pump asks for an image decides where
+    // it lies on a page and what the cache lets go around it, and that must not hang on
+    // the machine's speed.
     void expect(const std::vector<std::string>& files);
-    static constexpr double kExpectBudget = 0.0005;  // s of requests a pump makes
+    static constexpr int kExpectedPerPump = 16;  // about 0.5 ms of look-ups on the desktop
     void purge();  // drop every entry not held (textures shown by sprites live on)
     // Drops the entries nothing but the cache holds, keeping the most recently asked for of
     // them while they and every texture in use fit the budget; the next request decodes the
@@ -270,7 +272,11 @@ private:
     std::shared_ptr<const PartialDecoder> partialDecoder_;
     struct Pool;
     std::shared_ptr<Pool> pool_;
-    std::vector<RefPtr<Texture>> toUpload_;  // handed their pixels, not uploaded yet
+    // Handed their pixels, not uploaded yet. Not held: a texture goes when the last of its
+    // users lets go, not when a pump (whose budget hangs on the machine's speed) reaches it,
+    // so what the cache evicts and where the pages have room is the same on every run.
+    std::vector<Texture*> toUpload_;
+    void forgetUpload(const Texture& t);
     bool keptBeyondCache(const Texture& t) const;  // by a sprite, a hold, a recorded frame
     bool added_ = false;                     // a texture made since the last pump
     const Scene* newestScene_ = nullptr;
