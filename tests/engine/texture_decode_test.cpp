@@ -263,6 +263,29 @@ TEST_F(TextureDecode, ExpectedImagesAreAskedForAFewAPumpHeldByTheSceneAndForgott
     EXPECT_FALSE(cache.contains(files[199])) << "the rest forgotten when the scene that expected them went";
 }
 
+// Which pump asks for an expected image decides what the cache lets go around it and
+// where it lies on a GLES2 page: a pump asks for as many however slow each request is.
+TEST_F(TextureDecode, APumpAsksForAsManyExpectedImagesHoweverSlowEachIs) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 2 * eng::TextureCache::kExpectedPerPump; ++i) files.push_back(png("s" + std::to_string(i) + ".png", 4, 4));
+    eng::TextureCache& cache = eng::TextureCache::get();
+    runScene();
+    cache.setDecoder([](const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* px) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // decoded in the request
+        return decodeWithSdlImage(bytes, w, h, px);
+    });
+    cache.expect(files);
+    for (int pump = 1; pump <= 2; ++pump) {
+        cache.pump();
+        const size_t asked = size_t(pump * eng::TextureCache::kExpectedPerPump);
+        EXPECT_TRUE(cache.contains(files[asked - 1])) << "pump " << pump;
+        if (asked < files.size()) {
+            EXPECT_FALSE(cache.contains(files[asked])) << "pump " << pump;
+        }
+    }
+    cache.setDecoder(&decodeWithSdlImage);
+}
+
 TEST_F(TextureDecode, AnImageLetGoBeforeItIsDecodedGoesNowhere) {
     for (int i = 0; i < 20; ++i) png("g" + std::to_string(i) + ".png", 64, 64);
     eng::TextureCache& cache = eng::TextureCache::get();

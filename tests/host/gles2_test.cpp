@@ -288,6 +288,36 @@ TEST_F(Gles2, AnImageLetGoBeforeItsPixelsComeGivesItsPlaceBack) {
     cache.setDecodeMode(eng::DecodeMode::Now);
 }
 
+// A decoded image waiting for its upload goes, and gives its place back, as soon as
+// nothing uses it: not when a pump, which stops uploading with its time budget, reaches
+// it. Otherwise what the cache lets go, and where later images lie, hangs on the load.
+TEST_F(Gles2, AnImageWaitingForItsUploadGoesWithItsLastUser) {
+    ASSERT_TRUE(writeSolidPNG(dir_ / "waiting.png", 30, 30, kRed));
+    eng::TextureCache& cache = eng::TextureCache::get();
+    cache.setDecodeMode(eng::DecodeMode::Workers, 1);
+    cache.setNewestScene(nullptr);  // held by its sprite alone
+    eng::Sprite* s = sprite("waiting.png", 100, 100, 1);
+    eng::Texture* t = s->getTexture();
+    for (int i = 0; i < 2000 && cache.pendingCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cache.pump(0);  // handed its pixels, no time to upload them
+    }
+    ASSERT_EQ(cache.pendingCount(), 0);
+    EXPECT_FALSE(eng::TextureBackend::handle(*t)) << "not uploaded yet";
+    EXPECT_EQ(renderer_->pageCount(), 1);
+    s->removeFromParent();
+    eng::drainReleasePool();
+    cache.setUnusedBudget(0);
+    cache.releaseUnused();
+    eng::drainReleasePool();
+    EXPECT_FALSE(cache.contains("waiting.png")) << "nothing uses it";
+    EXPECT_EQ(renderer_->pageCount(), 0) << "its place given back";
+    cache.pump(1);  // the queue does not reach for the texture that went
+    cache.setUnusedBudget(eng::TextureCache::kUnusedBudget);
+    cache.setNewestScene(eng::Director::get().getRunningScene());
+    cache.setDecodeMode(eng::DecodeMode::Now);
+}
+
 // Places on a page never overlap or leave it, and what is given back comes back: emptied,
 // the page takes one rectangle as large as itself again.
 TEST(ShelfPacker, PlacesNeverOverlapAndComeBack) {
