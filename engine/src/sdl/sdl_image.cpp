@@ -168,13 +168,12 @@ bool decodeAssetPng(const std::vector<unsigned char>& bytes, int* w, int* h, std
     *h = int(height);
     return true;
 }
+#else
+// Without libdeflate (the web build) libpng, or SDL_image, reads every such PNG.
+bool decodeAssetPng(const std::vector<unsigned char>&, int*, int*, std::vector<unsigned char>*) { return false; }
 #endif
 
 #if MIVOLUNE_LIBPNG
-#if !MIVOLUNE_LIBDEFLATE
-// Without libdeflate (the web build) libpng reads every such PNG.
-bool decodeAssetPng(const std::vector<unsigned char>&, int*, int*, std::vector<unsigned char>*) { return false; }
-#endif
 
 // An 8-bit RGBA PNG, as the asset build writes every image, read by libpng straight into
 // the texture's buffer: no decoded copy beside it, as SDL_image's surface would be, so
@@ -307,12 +306,7 @@ private:
 }  // namespace
 
 bool decodePngWhole(const std::vector<unsigned char>& bytes, int* w, int* h, std::vector<unsigned char>* rgba) {
-#if MIVOLUNE_LIBDEFLATE
     return decodeAssetPng(bytes, w, h, rgba);
-#else
-    (void)bytes, (void)w, (void)h, (void)rgba;
-    return false;
-#endif
 }
 
 std::unique_ptr<PartialImageDecode> startPartialDecode(const std::vector<unsigned char>& bytes,
