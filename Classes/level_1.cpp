@@ -63,12 +63,13 @@ constexpr const char* kChair = "phase_1_Chair.png";
 constexpr const char* kTray = "phase_1_Tray.png";
 constexpr const char* kGelSpread = "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png";
 constexpr const char* kGelUnspread = "phase_1_Selected_Fruit_Final_9_0002_Tube_ani_1.png";
+constexpr const char* kGelHalfSpread = "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png";
 constexpr const char* kSyringeParts[] = {"phase_1_Handle.png", "phase_1_Needle.png", "phase_1_number.png",
                                          "phase_1_Top.png", "phase_1_Water.png"};
 // The later frames of the tools' animations.
 const std::vector<std::string> kLaterFrames = {
     "h2.png", "h3.png", "h4.png", "h5.png", "h6.png", "h7.png", "phase_1_bld_anim2.png", "phase_1_bld_anim3.png",
-    "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png", kGelSpread, "phase_1_moni_2.png", "phase_1_moni_3.png",
+    kGelHalfSpread, kGelSpread, "phase_1_moni_2.png", "phase_1_moni_3.png",
     "phase_1_moni_4.png"};
 
 // --- timed routines ---
@@ -183,7 +184,7 @@ level_1::level_1() : CarePhase(CarePhaseDef{}) {}
 navigation::Ahead level_1::frame() { return builtByEvery(CarePhaseDef{}); }
 
 navigation::Ahead level_1::ahead() {
-    navigation::Ahead a = builtByEvery(CarePhaseDef{});
+    navigation::Ahead a = frame();
     std::vector<std::string>& files = a.images;
     files.insert(files.end(), {kChair, kTray, kGelUnspread});
     files.insert(files.end(), std::begin(kSyringeParts), std::end(kSyringeParts));
@@ -448,10 +449,7 @@ void level_1::gelSqueezed() {
         decodeAhead(navigation::zoomView2Ahead());  // the probe is free now; its magnifier comes with no fade
         if (belly_gel) {
             show(belly_gel);
-            belly_gel->runAction(frames({"phase_1_Selected_Fruit_Final_9_0002_Tube_ani_1.png",
-                                         "phase_1_Selected_Fruit_Final_9_0001_Tube_ani_2.png",
-                                         "phase_1_Selected_Fruit_Final_9_0000_Tube_Ani_3.png"},
-                                        0.5f));
+            belly_gel->runAction(frames({kGelUnspread, kGelHalfSpread, kGelSpread}, 0.5f));
         }
         unlockAll();
         cornerRestoreStep();
